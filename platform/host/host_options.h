@@ -1,0 +1,25 @@
+// The host options: every argument that begins with "--", read and removed
+// before the program's own command line is looked at.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace host {
+
+struct HostOptions {
+  bool headless = false;
+  std::optional<uint32_t> frames;         // --frames=N: press Esc after the N-th shown frame
+  std::string input_file;                 // --input=FILE
+  std::string screenshot_file;            // --screenshot=FILE.png
+  std::string record_file;                // --record=FILE.gif
+  std::string log_file;                   // --log=FILE
+  uint32_t frame_cost_ms = 0;             // --frame-cost=MS
+  int64_t epoch_s = 946684800;            // --epoch=SECONDS
+  std::string com_device[4];              // --com1=DEVICE .. --com4=DEVICE
+  int scale = 0;                          // --scale=N (0: the host chooses)
+  bool fullscreen = false;                // --fullscreen
+};
+
+}  // namespace host

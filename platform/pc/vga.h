@@ -1,0 +1,103 @@
+// The EGA/VGA card in its 16-colour planar mode: four 64 KB planes behind the
+// A000h window, the graphics controller, the sequencer's map mask, the four
+// latches, the attribute palette, the DAC and the display start.
+//
+// The four planes are kept interleaved: byte p of memory[offset] is plane p's
+// byte at that offset, and the latches are one 32-bit word in the same order.
+// A CPU write then becomes a few 32-bit operations, which keeps every later
+// frame's many read-modify-write cycles cheap.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/host/host.h"
+
+namespace pc {
+
+constexpr uint32_t kPlaneBytes = 0x10000;
+constexpr uint16_t kBytesPerRow = 80;
+constexpr uint16_t kPageBytes = kBytesPerRow * host::kScreenHeight;  // 28000
+
+// Graphics controller register indexes (port 3CEh selects, 3CFh holds data).
+enum GraphicsRegister : uint8_t {
+  kSetReset = 0,
+  kEnableSetReset = 1,
+  kColorCompare = 2,
+  kDataRotate = 3,  // bits 0-2 rotate count, bits 3-4 function: 0 replace, 1 AND, 2 OR, 3 XOR
+  kReadMapSelect = 4,
+  kGraphicsMode = 5,  // bits 0-1 write mode, bit 3 read mode
+  kMiscellaneous = 6,
+  kColorDontCare = 7,
+  kBitMask = 8,
+};
+
+// Sequencer register indexes (port 3C4h selects, 3C5h holds data).
+enum SequencerRegister : uint8_t {
+  kMapMask = 2,
+};
+
+class Vga {
+ public:
+  Vga();
+
+  // CPU access to the A000h window at `offset` (0..FFFFh).
+  uint8_t Read(uint16_t offset);
+  void Write(uint16_t offset, uint8_t value);
+
+  void WriteGraphicsIndex(uint8_t index) { graphics_index_ = index; }
+  void WriteGraphicsData(uint8_t value);
+  uint8_t ReadGraphicsIndex() const { return graphics_index_; }
+  uint8_t ReadGraphicsData() const;
+  void WriteSequencerIndex(uint8_t index) { sequencer_index_ = index; }
+  void WriteSequencerData(uint8_t value);
+  uint8_t ReadSequencerIndex() const { return sequencer_index_; }
+  uint8_t ReadSequencerData() const;
+
+  uint8_t GraphicsRegisterValue(GraphicsRegister index) const { return graphics_[index]; }
+  uint8_t SequencerRegisterValue(SequencerRegister index) const { return sequencer_[index]; }
+
+  // Attribute controller palette: colour number 0..15 -> DAC register 0..63.
+  void SetPaletteEntry(int colour, uint8_t dac_register);
+  uint8_t PaletteEntry(int colour) const;
+  // DAC: 256 registers of 6-bit red, green, blue; 0..63 start as the EGA colours.
+  void SetDacRegister(int index, uint8_t red, uint8_t green, uint8_t blue);
+  std::array<uint8_t, 3> DacRegister(int index) const;
+
+  // CRTC start address: the offset within the planes that the screen shows.
+  void SetDisplayStart(uint16_t offset) { display_start_ = offset; }
+  uint16_t DisplayStart() const { return display_start_; }
+
+  // The shown page as colour numbers, and the 16 colours as 8-bit RGB.
+  void ScanOut(host::Picture& out) const;
+  // True once a CPU write touched the shown page since the last scan-out.
+  bool ShownPageWritten() const { return shown_page_written_; }
+
+  // Direct view of one plane byte, for tests and scan-out.
+  uint8_t PlaneByte(int plane, uint16_t offset) const;
+  uint32_t Latches() const { return latches_; }
+
+ private:
+  void RecomputeDerived();
+
+  std::array<uint32_t, kPlaneBytes> memory_{};
+  uint32_t latches_ = 0;
+
+  uint8_t graphics_index_ = 0;
+  std::array<uint8_t, 9> graphics_{};
+  uint8_t sequencer_index_ = 0;
+  std::array<uint8_t, 5> sequencer_{};
+
+  std::array<uint8_t, 16> palette_{};
+  std::array<std::array<uint8_t, 3>, 256> dac_{};
+  uint16_t display_start_ = 0;
+  mutable bool shown_page_written_ = false;
+
+  // Derived from the registers on every register write.
+  uint32_t set_reset_word_ = 0;      // set/reset bits expanded to whole plane bytes
+  uint32_t enable_set_reset_word_ = 0;
+  uint32_t bit_mask_word_ = 0xFFFFFFFFu;
+  uint32_t map_mask_word_ = 0xFFFFFFFFu;
+};
+
+}  // namespace pc
