@@ -3,20 +3,83 @@
 // Linear addresses A0000h..AFFFFh reach the VGA planes (so page 1 at A800:0000
 // is plane offset 8000h) and 00400h..004FFh the BIOS data area. Reads that
 // nothing answers give FFh, writes to them are ignored.
+//
+// The video window is routed inline: every frame makes thousands of
+// read-modify-write cycles there, so that path is a range check and a call of
+// the card's inline access through a cached pointer.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/pc/vga.h"
+
 namespace pc {
 
-uint8_t peekb(uint16_t segment, uint16_t offset);
-void pokeb(uint16_t segment, uint16_t offset, uint8_t value);
-uint16_t peek(uint16_t segment, uint16_t offset);  // little-endian word
-void poke(uint16_t segment, uint16_t offset, uint16_t value);
+namespace detail {
+
+constexpr uint32_t kVideoWindow = 0xA0000;
+constexpr uint32_t kVideoWindowBytes = 0x10000;
+
+// The machine's VGA, looked up on first use; its destructor clears it.
+inline Vga* machine_vga = nullptr;
+Vga& LookUpMachineVga();
+
+inline Vga& MachineVga() {
+  return machine_vga != nullptr ? *machine_vga : LookUpMachineVga();
+}
+
+// segment x 16 + offset, wrapping at 1 MB as the 8086's 20 address lines do.
+inline uint32_t LinearAddress(uint16_t segment, uint16_t offset) {
+  return ((static_cast<uint32_t>(segment) << 4) + offset) & 0xFFFFFu;
+}
+
+inline bool InVideoWindow(uint32_t linear) {
+  return linear - kVideoWindow < kVideoWindowBytes;
+}
+inline uint16_t VideoOffset(uint32_t linear) {
+  return static_cast<uint16_t>(linear - kVideoWindow);
+}
+
+// Everything outside the video window.
+uint8_t ReadOtherMemory(uint32_t linear);
+void WriteOtherMemory(uint32_t linear, uint8_t value);
+
+}  // namespace detail
+
+inline uint8_t peekb(uint16_t segment, uint16_t offset) {
+  const uint32_t linear = detail::LinearAddress(segment, offset);
+  if (detail::InVideoWindow(linear)) return detail::MachineVga().Read(detail::VideoOffset(linear));
+  return detail::ReadOtherMemory(linear);
+}
+
+inline void pokeb(uint16_t segment, uint16_t offset, uint8_t value) {
+  const uint32_t linear = detail::LinearAddress(segment, offset);
+  if (detail::InVideoWindow(linear)) {
+    detail::MachineVga().Write(detail::VideoOffset(linear), value);
+  } else {
+    detail::WriteOtherMemory(linear, value);
+  }
+}
+
+// Little-endian words; the high byte's offset wraps within the segment.
+inline uint16_t peek(uint16_t segment, uint16_t offset) {
+  const uint8_t low = peekb(segment, offset);
+  const uint8_t high = peekb(segment, static_cast<uint16_t>(offset + 1));
+  return static_cast<uint16_t>(low | (high << 8));
+}
+
+inline void poke(uint16_t segment, uint16_t offset, uint16_t value) {
+  pokeb(segment, offset, static_cast<uint8_t>(value));
+  pokeb(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
+}
 
 // The x86 exchange of a register with a video byte: a read (which loads the
 // VGA latches) followed by a write of `value` to the same byte. Returns the
 // byte read.
-uint8_t xchgb(uint16_t segment, uint16_t offset, uint8_t value);
+inline uint8_t xchgb(uint16_t segment, uint16_t offset, uint8_t value) {
+  const uint8_t old = peekb(segment, offset);
+  pokeb(segment, offset, value);
+  return old;
+}
 
 }  // namespace pc

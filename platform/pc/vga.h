@@ -12,6 +12,9 @@
 #include <cstdint>
 
 #include "platform/host/host.h"
+#include "platform/pc/vga_attribute.h"
+#include "platform/pc/vga_dac.h"
+#include "platform/pc/vga_write_modes.h"
 
 namespace pc {
 
@@ -39,11 +42,20 @@ enum SequencerRegister : uint8_t {
 
 class Vga {
  public:
-  Vga();
+  Vga();  // the state the BIOS leaves after setting the 640 x 350 16-colour mode
+  ~Vga();
 
-  // CPU access to the A000h window at `offset` (0..FFFFh).
-  uint8_t Read(uint16_t offset);
-  void Write(uint16_t offset, uint8_t value);
+  // CPU access to the A000h window at `offset` (0..FFFFh). A read loads the
+  // four latches and returns the plane chosen by read map select (read mode 0).
+  uint8_t Read(uint16_t offset) {
+    latches_ = memory_[offset];
+    return static_cast<uint8_t>(latches_ >> read_shift_);
+  }
+  void Write(uint16_t offset, uint8_t value) {
+    uint32_t& stored = memory_[offset];
+    stored = StorePlanes(write_, WrittenPlanes(write_, value, latches_), stored);
+    shown_page_written_ |= static_cast<uint16_t>(offset - display_start_) < kPageBytes;
+  }
 
   void WriteGraphicsIndex(uint8_t index) { graphics_index_ = index; }
   void WriteGraphicsData(uint8_t value);
@@ -64,7 +76,8 @@ class Vga {
   void SetDacRegister(int index, uint8_t red, uint8_t green, uint8_t blue);
   std::array<uint8_t, 3> DacRegister(int index) const;
 
-  // CRTC start address: the offset within the planes that the screen shows.
+  // CRTC start address: the offset within the planes that the screen shows
+  // (0 for page 0, 8000h for page 1).
   void SetDisplayStart(uint16_t offset) { display_start_ = offset; }
   uint16_t DisplayStart() const { return display_start_; }
 
@@ -84,20 +97,19 @@ class Vga {
   uint32_t latches_ = 0;
 
   uint8_t graphics_index_ = 0;
-  std::array<uint8_t, 9> graphics_{};
+  std::array<uint8_t, 9> graphics_{};  // indexed by GraphicsRegister
   uint8_t sequencer_index_ = 0;
-  std::array<uint8_t, 5> sequencer_{};
+  std::array<uint8_t, 5>
+      sequencer_{};  // 0 reset, 1 clocking, 2 map mask, 3 character map, 4 memory mode
 
-  std::array<uint8_t, 16> palette_{};
-  std::array<std::array<uint8_t, 3>, 256> dac_{};
+  std::array<uint8_t, kPaletteEntries> palette_{};
+  std::array<DacColour, kDacRegisters> dac_{};
   uint16_t display_start_ = 0;
   mutable bool shown_page_written_ = false;
 
   // Derived from the registers on every register write.
-  uint32_t set_reset_word_ = 0;      // set/reset bits expanded to whole plane bytes
-  uint32_t enable_set_reset_word_ = 0;
-  uint32_t bit_mask_word_ = 0xFFFFFFFFu;
-  uint32_t map_mask_word_ = 0xFFFFFFFFu;
+  WriteState write_{};
+  uint8_t read_shift_ = 0;  // 8 x read map select: where the chosen plane sits in a plane word
 };
 
 }  // namespace pc
