@@ -5,8 +5,9 @@
 // nothing answers give FFh, writes to them are ignored.
 //
 // The video window is routed inline: every frame makes thousands of
-// read-modify-write cycles there, so that path is a range check and a call of
-// the card's inline access through a cached pointer.
+// read-modify-write cycles there, so that path is a range check and the
+// card's inline access through a cached pointer, forced inline into every
+// caller.
 #pragma once
 
 #include <cstdint>
@@ -46,13 +47,13 @@ void WriteOtherMemory(uint32_t linear, uint8_t value);
 
 }  // namespace detail
 
-inline uint8_t peekb(uint16_t segment, uint16_t offset) {
+[[gnu::always_inline]] inline uint8_t peekb(uint16_t segment, uint16_t offset) {
   const uint32_t linear = detail::LinearAddress(segment, offset);
   if (detail::InVideoWindow(linear)) return detail::MachineVga().Read(detail::VideoOffset(linear));
   return detail::ReadOtherMemory(linear);
 }
 
-inline void pokeb(uint16_t segment, uint16_t offset, uint8_t value) {
+[[gnu::always_inline]] inline void pokeb(uint16_t segment, uint16_t offset, uint8_t value) {
   const uint32_t linear = detail::LinearAddress(segment, offset);
   if (detail::InVideoWindow(linear)) {
     detail::MachineVga().Write(detail::VideoOffset(linear), value);
@@ -76,7 +77,7 @@ inline void poke(uint16_t segment, uint16_t offset, uint16_t value) {
 // The x86 exchange of a register with a video byte: a read (which loads the
 // VGA latches) followed by a write of `value` to the same byte. Returns the
 // byte read.
-inline uint8_t xchgb(uint16_t segment, uint16_t offset, uint8_t value) {
+[[gnu::always_inline]] inline uint8_t xchgb(uint16_t segment, uint16_t offset, uint8_t value) {
   const uint8_t old = peekb(segment, offset);
   pokeb(segment, offset, value);
   return old;

@@ -47,13 +47,18 @@ class Vga {
 
   // CPU access to the A000h window at `offset` (0..FFFFh). A read loads the
   // four latches and returns the plane chosen by read map select (read mode 0).
-  uint8_t Read(uint16_t offset) {
+  // Both are forced inline: the drawing code makes thousands of these a frame.
+  [[gnu::always_inline]] uint8_t Read(uint16_t offset) {
     latches_ = memory_[offset];
     return static_cast<uint8_t>(latches_ >> read_shift_);
   }
-  void Write(uint16_t offset, uint8_t value) {
+  [[gnu::always_inline]] void Write(uint16_t offset, uint8_t value) {
     uint32_t& stored = memory_[offset];
-    stored = StorePlanes(write_, WrittenPlanes(write_, value, latches_), stored);
+    // Write mode 0 is what all drawing uses; the others take the general path.
+    const uint32_t written = write_.mode == WriteMode::kMode0
+                                 ? WriteMode0Planes(write_, value, latches_)
+                                 : WrittenPlanes(write_, value, latches_);
+    stored = StorePlanes(write_, written, stored);
     shown_page_written_ |= static_cast<uint16_t>(offset - display_start_) < kPageBytes;
   }
 
