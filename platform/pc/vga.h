@@ -37,7 +37,10 @@ enum GraphicsRegister : uint8_t {
 
 // Sequencer register indexes (port 3C4h selects, 3C5h holds data).
 enum SequencerRegister : uint8_t {
-  kMapMask = 2,
+  kSequencerReset = 0,
+  kClockingMode = 1,
+  kMapMask = 2,  // bits 0-3: the planes a CPU write reaches
+  kMemoryMode = 4,
 };
 
 class Vga {
@@ -104,8 +107,7 @@ class Vga {
   uint8_t graphics_index_ = 0;
   std::array<uint8_t, 9> graphics_{};  // indexed by GraphicsRegister
   uint8_t sequencer_index_ = 0;
-  std::array<uint8_t, 5>
-      sequencer_{};  // 0 reset, 1 clocking, 2 map mask, 3 character map, 4 memory mode
+  std::array<uint8_t, 5> sequencer_{};  // indexed by SequencerRegister (3: character map)
 
   std::array<uint8_t, kPaletteEntries> palette_{};
   std::array<DacColour, kDacRegisters> dac_{};

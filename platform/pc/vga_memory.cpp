@@ -10,10 +10,10 @@ Vga::Vga() : palette_(kEgaPowerOnPalette), dac_(EgaDefaultDac()) {
   graphics_[kMiscellaneous] = 0x05;  // graphics mode, planes at A000h for 64 KB
   graphics_[kColorDontCare] = 0x0F;
   graphics_[kBitMask] = 0xFF;
-  sequencer_[0] = 0x03;  // reset: running
-  sequencer_[1] = 0x01;  // clocking: 8-dot characters
+  sequencer_[kSequencerReset] = 0x03;  // running
+  sequencer_[kClockingMode] = 0x01;    // 8-dot characters
   sequencer_[kMapMask] = 0x0F;
-  sequencer_[4] = 0x06;  // memory mode: extended memory, odd/even off
+  sequencer_[kMemoryMode] = 0x06;  // extended memory, odd/even addressing off
   RecomputeDerived();
 }
 
