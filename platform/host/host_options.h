@@ -10,16 +10,31 @@ namespace host {
 
 struct HostOptions {
   bool headless = false;
-  std::optional<uint32_t> frames;         // --frames=N: press Esc after the N-th shown frame
-  std::string input_file;                 // --input=FILE
-  std::string screenshot_file;            // --screenshot=FILE.png
-  std::string record_file;                // --record=FILE.gif
-  std::string log_file;                   // --log=FILE
-  uint32_t frame_cost_ms = 0;             // --frame-cost=MS
-  int64_t epoch_s = 946684800;            // --epoch=SECONDS
-  std::string com_device[4];              // --com1=DEVICE .. --com4=DEVICE
-  int scale = 0;                          // --scale=N (0: the host chooses)
-  bool fullscreen = false;                // --fullscreen
+  std::optional<uint32_t> frames;  // --frames=N: press Esc after the N-th shown frame
+  std::string input_file;          // --input=FILE
+  std::string screenshot_file;     // --screenshot=FILE.png
+  std::string record_file;         // --record=FILE.gif
+  std::string log_file;            // --log=FILE
+  uint32_t frame_cost_ms = 0;      // --frame-cost=MS
+  int64_t epoch_s = 946684800;     // --epoch=SECONDS
+  std::string com_device[4];       // --com1=DEVICE .. --com4=DEVICE
+  int scale = 0;                   // --scale=N (0: the host chooses)
+  bool fullscreen = false;         // --fullscreen
 };
+
+// What reading the host options found.
+struct HostOptionsParse {
+  HostOptions options;
+  bool help = false;  // --help: list the host options instead of running
+  std::string error;  // names the refused option; empty when all were understood
+};
+
+// Reads every argument that begins with "--" as a host option and removes it
+// from argv, keeping the order of the others (argv[argc] stays null). Stops
+// at the first option it refuses.
+HostOptionsParse ParseHostOptions(int& argc, char** argv);
+
+// The --help text: one line per host option.
+std::string HostOptionsHelp();
 
 }  // namespace host

@@ -1,0 +1,135 @@
+#include "platform/host/host_options.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "platform/host/decimal.h"
+
+namespace host {
+namespace {
+
+using ApplyOption = bool (*)(std::string_view value, HostOptionsParse& parse);
+
+struct OptionSpec {
+  std::string_view name;        // without the leading "--"
+  std::string_view value_name;  // empty for an option without a value
+  std::string_view meaning;
+  ApplyOption apply;
+};
+
+bool SetFileName(std::string_view value, std::string& out) {
+  if (value.empty()) return false;
+  out = value;
+  return true;
+}
+
+template <int kPort>
+bool SetComDevice(std::string_view value, HostOptionsParse& parse) {
+  return SetFileName(value, parse.options.com_device[kPort - 1]);
+}
+
+constexpr std::array<OptionSpec, 15> kOptions{{
+    {"headless", "", "run without a window or sound (tests, recordings)",
+     [](std::string_view, HostOptionsParse& p) { return p.options.headless = true; }},
+    {"frames", "N", "press Esc after the N-th shown frame",
+     [](std::string_view v, HostOptionsParse& p) {
+       uint32_t n = 0;
+       if (!ParseDecimal(v, n)) return false;
+       p.options.frames = n;
+       return true;
+     }},
+    {"input", "FILE", "scripted input, one event a line",
+     [](std::string_view v, HostOptionsParse& p) { return SetFileName(v, p.options.input_file); }},
+    {"screenshot", "FILE.png", "save the shown page when graphics mode is left",
+     [](std::string_view v, HostOptionsParse& p) {
+       return SetFileName(v, p.options.screenshot_file);
+     }},
+    {"record", "FILE.gif", "record every shown frame as an animated GIF",
+     [](std::string_view v, HostOptionsParse& p) { return SetFileName(v, p.options.record_file); }},
+    {"log", "FILE", "log each speaker change as '<ms> sound <hz>' or '<ms> nosound'",
+     [](std::string_view v, HostOptionsParse& p) { return SetFileName(v, p.options.log_file); }},
+    {"frame-cost", "MS", "headless: add MS virtual milliseconds per shown frame",
+     [](std::string_view v, HostOptionsParse& p) {
+       return ParseDecimal(v, p.options.frame_cost_ms);
+     }},
+    {"epoch", "SECONDS", "headless: calendar time at which the virtual clock starts",
+     [](std::string_view v, HostOptionsParse& p) { return ParseDecimal(v, p.options.epoch_s); }},
+    {"com1", "DEVICE", "window host: the serial device behind COM1", SetComDevice<1>},
+    {"com2", "DEVICE", "window host: the serial device behind COM2", SetComDevice<2>},
+    {"com3", "DEVICE", "window host: the serial device behind COM3", SetComDevice<3>},
+    {"com4", "DEVICE", "window host: the serial device behind COM4", SetComDevice<4>},
+    {"scale", "N", "window host: N screen pixels per picture pixel",
+     [](std::string_view v, HostOptionsParse& p) {
+       return ParseDecimal(v, p.options.scale) && p.options.scale > 0;
+     }},
+    {"fullscreen", "", "window host: start in full screen (Alt+Enter toggles)",
+     [](std::string_view, HostOptionsParse& p) { return p.options.fullscreen = true; }},
+    {"help", "", "list the host options and stop",
+     [](std::string_view, HostOptionsParse& p) { return p.help = true; }},
+}};
+
+const OptionSpec* FindOption(std::string_view name) {
+  for (const OptionSpec& spec : kOptions) {
+    if (spec.name == name) return &spec;
+  }
+  return nullptr;
+}
+
+std::string Usage(const OptionSpec& spec) {
+  std::string usage = "--" + std::string(spec.name);
+  if (!spec.value_name.empty()) usage += "=" + std::string(spec.value_name);
+  return usage;
+}
+
+// Applies one "--name[=value]" argument; returns the refusal, or "" when taken.
+std::string ApplyArgument(std::string_view argument, HostOptionsParse& parse) {
+  const std::string_view body = argument.substr(2);
+  const std::size_t equals = body.find('=');
+  const std::string_view name = body.substr(0, equals);
+  const OptionSpec* spec = FindOption(name);
+  if (spec == nullptr) return "unknown option " + std::string(argument) + " (see --help)";
+  const bool has_value = equals != std::string_view::npos;
+  if (spec->value_name.empty() && has_value) {
+    return std::string(argument) + ": --" + std::string(name) + " takes no value";
+  }
+  if (!spec->value_name.empty() && !has_value) {
+    return std::string(argument) + ": needs a value, " + Usage(*spec);
+  }
+  const std::string_view value = has_value ? body.substr(equals + 1) : std::string_view();
+  if (!spec->apply(value, parse)) return std::string(argument) + ": bad value, " + Usage(*spec);
+  return "";
+}
+
+bool IsHostOption(const char* argument) {
+  return argument[0] == '-' && argument[1] == '-';
+}
+
+}  // namespace
+
+HostOptionsParse ParseHostOptions(int& argc, char** argv) {
+  HostOptionsParse parse;
+  int kept = 1;
+  for (int i = 1; i < argc; ++i) {
+    if (!IsHostOption(argv[i])) {
+      argv[kept++] = argv[i];
+    } else if (parse.error.empty()) {
+      parse.error = ApplyArgument(argv[i], parse);
+    }
+  }
+  argc = kept;
+  argv[argc] = nullptr;
+  return parse;
+}
+
+std::string HostOptionsHelp() {
+  std::string text = "Host options (read before the program's own options):\n";
+  for (const OptionSpec& spec : kOptions) {
+    std::string usage = "  " + Usage(spec);
+    usage.resize(std::max<std::size_t>(usage.size() + 1, 26), ' ');
+    text += usage + std::string(spec.meaning) + "\n";
+  }
+  return text;
+}
+
+}  // namespace host

@@ -1,0 +1,244 @@
+#include "platform/host/input_script.h"
+
+#include <array>
+#include <fstream>
+#include <sstream>
+
+#include "platform/host/decimal.h"
+
+namespace host {
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r";
+
+std::string_view Trim(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(kBlanks);
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(kBlanks);
+  return text.substr(first, last - first + 1);
+}
+
+// A '#' at the start of the line or after a blank begins a comment; one
+// glued to other characters is text ("text a#b" types a#b).
+std::string_view StripComment(std::string_view line) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '#' && (i == 0 || kBlanks.find(line[i - 1]) != std::string_view::npos)) {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+// Takes the first blank-separated word off the front of `text`.
+std::string_view TakeWord(std::string_view& text) {
+  text = Trim(text);
+  const std::size_t end = text.find_first_of(kBlanks);
+  const std::string_view word = text.substr(0, end);
+  text = end == std::string_view::npos ? std::string_view() : Trim(text.substr(end));
+  return word;
+}
+
+// Splits `text` into exactly `count` words; false when there are more or fewer.
+template <std::size_t kCount>
+bool SplitWords(std::string_view text, std::array<std::string_view, kCount>& words) {
+  for (std::string_view& word : words) {
+    word = TakeWord(text);
+    if (word.empty()) return false;
+  }
+  return text.empty();
+}
+
+std::string Quoted(std::string_view text) {
+  return "\"" + std::string(text) + "\"";
+}
+
+bool ParseTiming(std::string_view word, ScriptTiming& timing) {
+  if (word.starts_with('+')) {
+    if (!word.ends_with("ms")) return false;
+    timing.when = ScriptWhen::kAfterPrevious;
+    return ParseDecimal(word.substr(1, word.size() - 3), timing.value);
+  }
+  timing.when = ScriptWhen::kFramesShown;
+  return ParseDecimal(word, timing.value);
+}
+
+// One key name as the only argument; Break only as Ctrl+Break through `key`.
+bool ParseOneStroke(std::string_view args, bool break_allowed, KeyStroke& stroke,
+                    std::string& error) {
+  std::array<std::string_view, 1> name;
+  if (!SplitWords(args, name)) {
+    error = "expected one key name";
+    return false;
+  }
+  const std::optional<KeyStroke> parsed = ParseKeyStroke(name[0]);
+  if (!parsed) {
+    error = "unknown key name " + Quoted(name[0]);
+    return false;
+  }
+  if (parsed->key == kBreakKey && !(break_allowed && (parsed->modifiers & kCtrl) != 0)) {
+    error = "Break is only pressed as key Ctrl+Break";
+    return false;
+  }
+  stroke = *parsed;
+  return true;
+}
+
+bool ParsePressKey(std::string_view args, ScriptAction& action, std::string& error) {
+  PressKey press;
+  if (!ParseOneStroke(args, true, press.stroke, error)) return false;
+  action = press;
+  return true;
+}
+
+bool ParseHoldKey(std::string_view args, ScriptAction& action, std::string& error) {
+  HoldKey hold;
+  if (!ParseOneStroke(args, false, hold.stroke, error)) return false;
+  action = hold;
+  return true;
+}
+
+bool ParseReleaseKey(std::string_view args, ScriptAction& action, std::string& error) {
+  ReleaseKey release;
+  if (!ParseOneStroke(args, false, release.stroke, error)) return false;
+  action = release;
+  return true;
+}
+
+bool ParseTypeText(std::string_view args, ScriptAction& action, std::string& error) {
+  if (args.empty()) {
+    error = "expected the characters to type";
+    return false;
+  }
+  TypeText text;
+  for (char character : args) {
+    const std::optional<KeyStroke> stroke = KeyForCharacter(character);
+    if (!stroke) {
+      error = "no key types the character " + Quoted(std::string_view(&character, 1));
+      return false;
+    }
+    text.strokes.push_back(*stroke);
+  }
+  action = text;
+  return true;
+}
+
+bool ParseMoveMouse(std::string_view args, ScriptAction& action, std::string& error) {
+  std::array<std::string_view, 2> words;
+  MoveMouse move;
+  if (!SplitWords(args, words) || !ParseDecimal(words[0], move.x) ||
+      !ParseDecimal(words[1], move.y) || move.x >= kScreenWidth || move.y >= kScreenHeight) {
+    error = "expected mouse X Y with X 0..639 and Y 0..349";
+    return false;
+  }
+  action = move;
+  return true;
+}
+
+bool ParseChangeButton(std::string_view args, ScriptAction& action, std::string& error) {
+  std::array<std::string_view, 2> words;
+  const bool split = SplitWords(args, words);
+  const bool button_known = words[0] == "left" || words[0] == "right";
+  const bool state_known = words[1] == "down" || words[1] == "up";
+  if (!split || !button_known || !state_known) {
+    error = "expected button left|right down|up";
+    return false;
+  }
+  action = ChangeButton{words[0] == "left" ? MouseButton::kLeft : MouseButton::kRight,
+                        words[1] == "down"};
+  return true;
+}
+
+bool ParseSerialArrival(std::string_view args, ScriptAction& action, std::string& error) {
+  std::array<std::string_view, 2> words;
+  SerialArrival arrival;
+  if (!SplitWords(args, words) || !ParseDecimal(words[0], arrival.port) || arrival.port < 1 ||
+      arrival.port > 4 || !ParseDecimal(words[1], arrival.count) || arrival.count < 1 ||
+      arrival.count > 0xFFFF) {
+    error = "expected serial PORT COUNT with PORT 1..4 and COUNT 1..65535";
+    return false;
+  }
+  action = arrival;
+  return true;
+}
+
+bool ParseSaveScreenshot(std::string_view args, ScriptAction& action, std::string& error) {
+  if (args.empty()) {
+    error = "expected screenshot FILE.png";
+    return false;
+  }
+  action = SaveScreenshot{std::string(args)};
+  return true;
+}
+
+using EventParser = bool (*)(std::string_view args, ScriptAction& action, std::string& error);
+
+struct EventSpec {
+  std::string_view name;
+  EventParser parse;
+};
+
+constexpr std::array<EventSpec, 8> kEvents{{
+    {"key", ParsePressKey},
+    {"down", ParseHoldKey},
+    {"up", ParseReleaseKey},
+    {"text", ParseTypeText},
+    {"mouse", ParseMoveMouse},
+    {"button", ParseChangeButton},
+    {"serial", ParseSerialArrival},
+    {"screenshot", ParseSaveScreenshot},
+}};
+
+// Parses one line that is not blank once its comment is gone.
+bool ParseEventLine(std::string_view line, ScriptEvent& event, std::string& error) {
+  const std::string_view when = TakeWord(line);
+  if (!ParseTiming(when, event.timing)) {
+    error = "bad time " + Quoted(when) + ", expected N (frames shown) or +Tms";
+    return false;
+  }
+  const std::string_view name = TakeWord(line);
+  for (const EventSpec& spec : kEvents) {
+    if (spec.name == name) return spec.parse(line, event.action, error);
+  }
+  error = name.empty() ? "expected an event after the time" : "unknown event " + Quoted(name);
+  return false;
+}
+
+}  // namespace
+
+bool ParseInputScript(std::string_view text, InputScript& script, ScriptError& error) {
+  script.clear();
+  int line_number = 0;
+  while (!text.empty()) {
+    ++line_number;
+    const std::size_t end = text.find('\n');
+    const std::string_view line = Trim(StripComment(text.substr(0, end)));
+    text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+    if (line.empty()) continue;
+    ScriptEvent event;
+    event.line = line_number;
+    if (!ParseEventLine(line, event, error.message)) {
+      error.line = line_number;
+      return false;
+    }
+    script.push_back(std::move(event));
+  }
+  return true;
+}
+
+bool LoadInputScript(const std::string& path, InputScript& script, std::string& error) {
+  std::ifstream file(path, std::ios::binary);
+  if (!file) {
+    error = path + ": cannot read the input script";
+    return false;
+  }
+  std::ostringstream contents;
+  contents << file.rdbuf();
+  ScriptError script_error;
+  if (!ParseInputScript(contents.str(), script, script_error)) {
+    error = path + ":" + std::to_string(script_error.line) + ": " + script_error.message;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host

@@ -1,0 +1,57 @@
+#include "platform/host/launch.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <utility>
+
+#include "platform/host/headless/headless_host.h"
+#include "platform/host/host_options.h"
+#include "platform/host/input_script.h"
+#include "platform/host/terminal_break.h"
+#include "platform/pc/machine.h"
+
+namespace host {
+namespace {
+
+constexpr int kRefusedStatus = 2;
+
+[[noreturn]] void Refuse(const std::string& reason) {
+  std::fprintf(stderr, "mglide: %s\n", reason.c_str());
+  std::exit(kRefusedStatus);
+}
+
+// The host that shows a window: the one spot where a window host is chosen.
+std::unique_ptr<Host> MakeWindowHost(const HostOptions&) {
+  Refuse("no window host is built in; use --headless");
+}
+
+std::unique_ptr<Host> MakeHost(const HostOptions& options) {
+  InputScript script;
+  std::string error;
+  if (!options.input_file.empty() && !LoadInputScript(options.input_file, script, error)) {
+    Refuse(error);
+  }
+  if (!options.headless) return MakeWindowHost(options);
+  std::unique_ptr<Host> headless = MakeHeadlessHost(options, std::move(script), error);
+  if (!headless) Refuse(error);
+  return headless;
+}
+
+}  // namespace
+
+void StartHost(int& argc, char** argv) {
+  const HostOptionsParse parse = ParseHostOptions(argc, argv);
+  if (!parse.error.empty()) Refuse(parse.error);
+  if (parse.help) {
+    std::fputs(HostOptionsHelp().c_str(), stdout);
+    std::exit(0);
+  }
+  // Lives until the process ends; the machine keeps a pointer to it.
+  static const std::unique_ptr<Host> the_host = MakeHost(parse.options);
+  pc::TheMachine().AttachHost(the_host.get());
+  InstallTerminalBreak();
+}
+
+}  // namespace host
