@@ -14,6 +14,20 @@ class Uarts;
 class MouseDriver;
 class Speaker;
 
+// A handler installed in the interrupt vector table.
+using InterruptHandler = void (*)();
+
+// DOS's own variables for the break keys and the console. They live in the
+// PC's memory, so a power-on (ResetMachine) starts them afresh.
+struct DosKernelState {
+  // Interrupt 1Bh (Ctrl-Break) and 23h (Ctrl-C) vectors; null: DOS's own handler.
+  InterruptHandler ctrl_break_vector = nullptr;
+  InterruptHandler ctrl_c_vector = nullptr;
+  bool extended_break_checking = false;  // BREAK OFF, as DOS starts
+  bool break_seen = false;               // a break waits for DOS's next check
+  int pending_scan_code = -1;            // getch's second byte of an extended key
+};
+
 class Machine : public host::InputSink {
  public:
   Machine();
@@ -25,17 +39,26 @@ class Machine : public host::InputSink {
   Uarts& uarts() { return *uarts_; }
   MouseDriver& mouse() { return *mouse_; }
   Speaker& speaker() { return *speaker_; }
+  DosKernelState& dos_state() { return dos_state_; }
 
   // The host in use; never null (a machine starts on a host that shows
   // nothing and whose clock only moves when waited on, for unit tests).
+  // Attaching fills the BIOS COM port table with the ports the host has.
   host::Host& host() { return *host_; }
   void AttachHost(host::Host* h);
 
-  // Pump the host's input into the hardware, and refresh the display when a
-  // host that shows a window sees the shown page changed.
+  // Pump the host's input into the hardware, run the keyboard's typematic
+  // repeat, and refresh the display when a host that shows a window sees the
+  // shown page changed.
   void Service();
   // The shown page changed (display start written): scan out and show it.
   void ShowFrame();
+
+  // Ctrl+Break and the terminal's Ctrl-C raise interrupts 1Bh and 23h; DOS
+  // takes them after the service that brought them (the handlers belong to
+  // DOS's layer). Each returns whether one was raised, and clears it.
+  bool TakeCtrlBreak();
+  bool TakeCtrlC();
 
   // host::InputSink
   void KeyDown(uint8_t scan, bool extended) override;
@@ -47,6 +70,8 @@ class Machine : public host::InputSink {
   void SerialBytes(int port, const uint8_t* bytes, std::size_t count) override;
 
  private:
+  void FillComPortTable();
+
   std::unique_ptr<Vga> vga_;
   std::unique_ptr<BiosDataArea> bios_data_;
   std::unique_ptr<BiosKeyboard> keyboard_;
@@ -55,6 +80,10 @@ class Machine : public host::InputSink {
   std::unique_ptr<Speaker> speaker_;
   std::unique_ptr<host::Host> null_host_;
   host::Host* host_ = nullptr;
+  std::unique_ptr<host::Picture> picture_;
+  DosKernelState dos_state_;
+  bool ctrl_break_raised_ = false;
+  bool ctrl_c_raised_ = false;
 };
 
 // The one machine the program runs on.

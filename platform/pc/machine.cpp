@@ -1,0 +1,118 @@
+#include "platform/pc/machine.h"
+
+#include <utility>
+
+#include "platform/pc/bios_data_area.h"
+#include "platform/pc/bios_keyboard.h"
+#include "platform/pc/mouse_driver.h"
+#include "platform/pc/null_host.h"
+#include "platform/pc/speaker.h"
+#include "platform/pc/uart.h"
+#include "platform/pc/vga.h"
+
+namespace pc {
+
+namespace {
+
+constexpr uint8_t kCtrlBreakPressed = 0x80;  // 0040:0071 bit 7
+
+std::unique_ptr<Machine>& MachineSlot() {
+  static std::unique_ptr<Machine> machine;
+  return machine;
+}
+
+}  // namespace
+
+Machine::Machine()
+    : vga_(std::make_unique<Vga>()),
+      bios_data_(std::make_unique<BiosDataArea>()),
+      keyboard_(std::make_unique<BiosKeyboard>(*bios_data_)),
+      uarts_(std::make_unique<Uarts>()),
+      mouse_(std::make_unique<MouseDriver>()),
+      speaker_(std::make_unique<Speaker>()),
+      null_host_(std::make_unique<NullHost>()),
+      picture_(std::make_unique<host::Picture>()) {
+  AttachHost(nullptr);
+}
+
+Machine::~Machine() = default;
+
+void Machine::AttachHost(host::Host* h) {
+  host_ = h != nullptr ? h : null_host_.get();
+  FillComPortTable();
+}
+
+// The BIOS lists each port at its own place: 3F8h, 2F8h, 3E8h, 2E8h for the
+// ports the host has, 0 for the others.
+void Machine::FillComPortTable() {
+  for (int port = 1; port <= Uarts::kPorts; ++port) {
+    const bool present = host_->SerialPresent(port);
+    uarts_->SetPresent(port, present);
+    bios_data_->WriteWord(static_cast<uint16_t>(kComPortTable + 2 * (port - 1)),
+                          present ? Uarts::BaseAddress(port) : 0);
+  }
+}
+
+void Machine::Service() {
+  host_->Pump(*this);
+  keyboard_->RunTypematic(host_->NowMs());
+  if (host_->WantsRefresh() && vga_->ShownPageWritten()) {
+    vga_->ScanOut(*picture_);
+    host_->RefreshFrame(*picture_);
+  }
+}
+
+void Machine::ShowFrame() {
+  vga_->ScanOut(*picture_);
+  host_->ShowFrame(*picture_);
+}
+
+bool Machine::TakeCtrlBreak() {
+  return std::exchange(ctrl_break_raised_, false);
+}
+
+bool Machine::TakeCtrlC() {
+  return std::exchange(ctrl_c_raised_, false);
+}
+
+void Machine::KeyDown(uint8_t scan, bool extended) {
+  keyboard_->KeyDown(scan, extended, host_->NowMs());
+}
+
+void Machine::KeyUp(uint8_t scan, bool extended) {
+  keyboard_->KeyUp(scan, extended);
+}
+
+// The BIOS notes Ctrl+Break in its data area before it raises interrupt 1Bh.
+void Machine::CtrlBreak() {
+  bios_data_->SetBit(kBreakFlag, kCtrlBreakPressed, true);
+  ctrl_break_raised_ = true;
+}
+
+void Machine::CtrlC() {
+  ctrl_c_raised_ = true;
+}
+
+void Machine::MouseMoved(int x, int y) {
+  mouse_->Move(x, y);
+}
+
+void Machine::MouseButtonChanged(host::MouseButton button, bool down) {
+  mouse_->SetButton(button, down);
+}
+
+void Machine::SerialBytes(int port, const uint8_t* bytes, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) uarts_->Receive(port, bytes[i]);
+}
+
+Machine& TheMachine() {
+  std::unique_ptr<Machine>& machine = MachineSlot();
+  if (!machine) machine = std::make_unique<Machine>();
+  return *machine;
+}
+
+void ResetMachine() {
+  MachineSlot() = std::make_unique<Machine>();
+}
+
+}  // namespace pc
