@@ -16,7 +16,8 @@ constexpr int grNoInitGraph = -1;
 constexpr int grNotDetected = -2;
 constexpr int grInvalidDriver = -4;
 constexpr int grInvalidMode = -10;
-constexpr int grError = -11;
+constexpr int grError = -11;  // an argument out of range; the call changed nothing
+constexpr int grInvalidFont = -13;
 
 // Fill patterns and text.
 constexpr int EMPTY_FILL = 0, SOLID_FILL = 1;

@@ -1,0 +1,89 @@
+// The viewport, the drawing colour and fill, and the figures: bar, line and
+// single pixels. Coordinates are relative to the viewport; drawing is clipped
+// to it when its clip flag is set, and always to the screen.
+#include "platform/bgi/kernel_state.h"
+#include "platform/bgi/planar.h"
+
+namespace bgi {
+namespace {
+
+// A rectangle given in viewport coordinates, on the screen.
+Rect ToScreen(const Rect& r) {
+  return Offset(r, Kernel().viewport.left, Kernel().viewport.top);
+}
+
+void FillRect(const Rect& r, int colour) {
+  const Rect visible = Intersect(r, DrawingClip());
+  if (visible.Empty()) return;
+  PlanarPen pen(ActiveSegment(), static_cast<uint8_t>(colour));
+  for (int y = visible.top; y <= visible.bottom; ++y) pen.Span(y, visible.left, visible.right);
+}
+
+}  // namespace
+
+void setviewport(int left, int top, int right, int bottom, int clip) {
+  if (left < 0 || top < 0 || right > kMaxX || bottom > kMaxY || left > right || top > bottom) {
+    Fail(grError);
+    return;
+  }
+  Kernel().viewport = {left, top, right, bottom};
+  Kernel().clip = clip != 0;
+}
+
+// Clears the whole viewport to colour 0, whatever its clip flag.
+void clearviewport() {
+  if (!InGraphics()) return;
+  const Rect& viewport = Kernel().viewport;
+  PlanarPen pen(ActiveSegment(), 0);
+  for (int y = viewport.top; y <= viewport.bottom; ++y) pen.Span(y, viewport.left, viewport.right);
+}
+
+void setcolor(int colour) {
+  if (ValidColour(colour)) Kernel().colour = colour;
+}
+
+int getcolor() {
+  return Kernel().colour;
+}
+
+// Of the classic fill patterns only the two plain ones exist here.
+void setfillstyle(int pattern, int colour) {
+  if (pattern != SOLID_FILL && pattern != EMPTY_FILL) {
+    Fail(grError);
+    return;
+  }
+  if (!ValidColour(colour)) return;
+  Kernel().fill_pattern = pattern;
+  Kernel().fill_colour = colour;
+}
+
+// Both corners belong to the bar; it has no outline.
+void bar(int left, int top, int right, int bottom) {
+  if (!InGraphics()) return;
+  const int colour = Kernel().fill_pattern == EMPTY_FILL ? 0 : Kernel().fill_colour;
+  FillRect(ToScreen(Spanning(left, top, right, bottom)), colour);
+}
+
+void line(int x1, int y1, int x2, int y2) {
+  if (!InGraphics()) return;
+  const Rect& viewport = Kernel().viewport;
+  PlanarPen pen(ActiveSegment(), static_cast<uint8_t>(Kernel().colour));
+  DrawLine(pen, x1 + viewport.left, y1 + viewport.top, x2 + viewport.left, y2 + viewport.top,
+           DrawingClip());
+}
+
+void putpixel(int x, int y, int colour) {
+  if (!InGraphics() || !ValidColour(colour)) return;
+  FillRect(ToScreen({x, y, x, y}), colour);
+}
+
+// Pixels off the screen read as 0.
+unsigned getpixel(int x, int y) {
+  if (!InGraphics()) return 0;
+  const int screen_x = x + Kernel().viewport.left;
+  const int screen_y = y + Kernel().viewport.top;
+  if (!kScreen.Contains(screen_x, screen_y)) return 0;
+  return ReadPixel(ActiveSegment(), screen_x, screen_y);
+}
+
+}  // namespace bgi

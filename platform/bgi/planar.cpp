@@ -1,0 +1,81 @@
+#include "platform/bgi/planar.h"
+
+#include "platform/pc/memory.h"
+#include "platform/pc/ports.h"
+#include "platform/pc/vga.h"
+
+namespace bgi {
+namespace {
+
+constexpr uint16_t kGraphicsIndexPort = 0x3CE;
+constexpr int kBytesPerRow = 80;
+
+// One 16-bit OUT to the graphics controller: index low, value high.
+void SetGraphicsRegister(pc::GraphicsRegister index, uint8_t value) {
+  pc::outport(kGraphicsIndexPort, static_cast<uint16_t>((value << 8) | index));
+}
+
+uint16_t ByteOffset(int x, int y) {
+  return static_cast<uint16_t>(y * kBytesPerRow + x / 8);
+}
+uint8_t PixelBit(int x) {
+  return static_cast<uint8_t>(0x80 >> (x % 8));
+}
+
+}  // namespace
+
+PlanarPen::PlanarPen(uint16_t segment, uint8_t colour) : segment_(segment) {
+  SetGraphicsRegister(pc::kSetReset, colour & 0x0F);
+  SetGraphicsRegister(pc::kEnableSetReset, 0x0F);
+}
+
+PlanarPen::~PlanarPen() {
+  SetGraphicsRegister(pc::kEnableSetReset, 0x00);
+  SetGraphicsRegister(pc::kSetReset, 0x00);
+  SetGraphicsRegister(pc::kBitMask, 0xFF);
+}
+
+void PlanarPen::WriteMasked(uint16_t offset, uint8_t mask) {
+  if (mask != bit_mask_) {
+    SetGraphicsRegister(pc::kBitMask, mask);
+    bit_mask_ = mask;
+  }
+  // With every plane under set/reset the data byte is ignored; the read
+  // loads the latches that keep the pixels outside the mask.
+  pc::xchgb(segment_, offset, 0xFF);
+}
+
+void PlanarPen::Plot(int x, int y) {
+  WriteMasked(ByteOffset(x, y), PixelBit(x));
+}
+
+void PlanarPen::Span(int y, int left, int right) {
+  const int first_byte = left / 8;
+  const int last_byte = right / 8;
+  const auto left_mask = static_cast<uint8_t>(0xFF >> (left % 8));
+  const auto right_mask = static_cast<uint8_t>(0xFF << (7 - right % 8));
+  const uint16_t row = ByteOffset(0, y);
+  if (first_byte == last_byte) {
+    WriteMasked(static_cast<uint16_t>(row + first_byte), left_mask & right_mask);
+    return;
+  }
+  WriteMasked(static_cast<uint16_t>(row + first_byte), left_mask);
+  for (int byte = first_byte + 1; byte < last_byte; ++byte) {
+    WriteMasked(static_cast<uint16_t>(row + byte), 0xFF);
+  }
+  WriteMasked(static_cast<uint16_t>(row + last_byte), right_mask);
+}
+
+uint8_t ReadPixel(uint16_t segment, int x, int y) {
+  uint8_t colour = 0;
+  for (uint8_t plane = 0; plane < 4; ++plane) {
+    SetGraphicsRegister(pc::kReadMapSelect, plane);
+    if ((pc::peekb(segment, ByteOffset(x, y)) & PixelBit(x)) != 0) {
+      colour = static_cast<uint8_t>(colour | (1 << plane));
+    }
+  }
+  SetGraphicsRegister(pc::kReadMapSelect, 0);
+  return colour;
+}
+
+}  // namespace bgi
