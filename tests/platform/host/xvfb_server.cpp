@@ -1,0 +1,78 @@
+#include "tests/platform/host/xvfb_server.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace host {
+
+namespace {
+
+constexpr int kStartTimeoutMs = 10000;
+
+// Reads the display number Xvfb writes once it accepts connections.
+std::string ReadDisplayNumber(int fd) {
+  std::string number;
+  char c = 0;
+  for (;;) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, kStartTimeoutMs) <= 0 || read(fd, &c, 1) != 1) return "";
+    if (c == '\n') return number;
+    number += c;
+  }
+}
+
+}  // namespace
+
+XvfbServer::~XvfbServer() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
+bool XvfbServer::Start(std::string& why) {
+  int ready[2];
+  if (pipe(ready) != 0) {
+    why = "no pipe";
+    return false;
+  }
+  const std::string fd_text = std::to_string(ready[1]);
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(ready[0]);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "1024x768x24", "-nolisten",
+           "tcp", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(ready[1]);
+  const std::string number = pid_ > 0 ? ReadDisplayNumber(ready[0]) : "";
+  close(ready[0]);
+  if (number.empty()) {
+    why = "Xvfb is not installed or did not start";
+    return false;
+  }
+  display_ = ":" + number;
+  setenv("DISPLAY", display_.c_str(), 1);
+  return true;
+}
+
+std::string RunCommand(const std::string& command) {
+  std::string output;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (pipe == nullptr) return output;
+  char buffer[256];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) output.append(buffer, got);
+  pclose(pipe);
+  return output;
+}
+
+}  // namespace host

@@ -1,0 +1,33 @@
+// A private X server (Xvfb) for tests and benchmarks of the SDL host: it
+// picks a free display number itself, and ends with this object.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+namespace host {
+
+class XvfbServer {
+ public:
+  XvfbServer() = default;
+  XvfbServer(const XvfbServer&) = delete;
+  XvfbServer& operator=(const XvfbServer&) = delete;
+  ~XvfbServer();
+
+  // Starts `Xvfb -screen 0 1024x768x24` and points DISPLAY at it. False, with
+  // the reason in `why`, when Xvfb is not installed or does not start.
+  bool Start(std::string& why);
+
+  const std::string& display() const { return display_; }
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string display_;
+};
+
+// Runs a shell command and returns its standard output.
+std::string RunCommand(const std::string& command);
+
+}  // namespace host
