@@ -1,0 +1,48 @@
+#include "saver/core/animation_loop.h"
+
+#include "saver/core/exit_status.h"
+#include "saver/core/frame_step.h"
+#include "saver/core/scene_setup.h"
+#include "saver/core/settings.h"
+
+namespace saver {
+
+LoopState Loop;
+
+namespace {
+
+// The viewer looks at a point this far south of the flock.
+constexpr int32_t kTargetBehindFlock = 30;
+
+// Puts the eye where the settings say, aims it at the flock and draws the
+// scene into both pages, so the first flip never shows an empty page.
+void StartAnimation() {
+  const Settings& settings = LiveSettings();
+  lib3d::Viewer& viewer = *Objects.viewer;
+  const lib3d::WorldPoint& flock = Objects.flock->position;
+  viewer.SetPosition(settings.viewer_x, settings.viewer_y, settings.viewer_z);
+  viewer.SetTarget(flock.x, flock.y, flock.z + kTargetBehindFlock);
+  viewer.AimAtTarget();
+  viewer.UpdateMatrix();
+  Objects.scene->DrawBothPages();
+}
+
+// The inner loop: frame steps until an exit request, which is recorded as
+// the reason the run ended.
+void RunUntilStopped() {
+  Loop.exitRequest = 0;
+  while (!Loop.exitRequest) {
+    FrameStep();
+  }
+  SetExitStatus("USER_ESC");
+}
+
+}  // namespace
+
+void AnimationLoop() {
+  StartAnimation();
+  RunUntilStopped();
+  Objects.graphics->Close();
+}
+
+}  // namespace saver

@@ -1,0 +1,126 @@
+#include "saver/core/scene_setup.h"
+
+#include <new>
+#include <utility>
+
+#include "platform/bgi/graphics.h"
+#include "platform/dos/dos.h"
+#include "saver/core/animation_loop.h"
+#include "saver/core/com_ports.h"
+#include "saver/core/settings.h"
+#include "saver/lib3d/fatal.h"
+
+namespace saver {
+
+SceneObjects Objects;
+uint8_t keyboardPortReference = 0;
+
+namespace {
+
+constexpr uint16_t kKeyboardDataPort = 0x60;
+
+// The 16 palette entries (colour register numbers of colours 0..15).
+constexpr bgi::palettetype kScenePalette = {
+    16, {0, 56, 7, 16, 2, 18, 1, 9, 11, 20, 4, 24, 3, 59, 62, 63}};
+
+struct RgbRegister {
+  int colourRegister;
+  int red, green, blue;  // 6-bit DAC components
+};
+// Tree branches (colours 4 and 6) and trunks (9 and 14), by the registers
+// their palette entries name.
+constexpr RgbRegister kTreeColours[] = {
+    {2, 0, 30, 22}, {1, 0, 34, 31}, {20, 30, 21, 20}, {62, 23, 13, 13}};
+
+constexpr int16_t kWholeScreenViewport = 0;
+constexpr int16_t kSceneViewport = 1;
+constexpr int16_t kHelpSceneViewport = 2;
+
+// Allocates one object of the cycle, or ends the program with `message`.
+template <typename T, typename... Args>
+std::unique_ptr<T> Create(const char* message, Args&&... args) {
+  std::unique_ptr<T> object(new (std::nothrow) T(std::forward<Args>(args)...));
+  if (!object) {
+    lib3d::FatalMessage(message);
+  }
+  return object;
+}
+
+void EnterGraphicsMode(lib3d::Graphics& graphics) {
+  bgi::registerbgidriver(bgi::EGAVGA_driver);
+  bgi::registerbgifont(bgi::small_font);
+  graphics.Open(bgi::VGA, bgi::VGAMED, "");
+}
+
+void SetPalette() {
+  bgi::setallpalette(&kScenePalette);
+  for (const RgbRegister& c : kTreeColours) {
+    bgi::setrgbpalette(c.colourRegister, c.red, c.green, c.blue);
+  }
+  bgi::setfillstyle(bgi::SOLID_FILL, 0);
+}
+
+void DefineViewports(lib3d::Graphics& graphics) {
+  const int16_t maxX = static_cast<int16_t>(bgi::getmaxx());
+  const int16_t maxY = static_cast<int16_t>(bgi::getmaxy());
+  graphics.DefineViewport(kWholeScreenViewport, 0, 0, maxX, maxY, 1, 0);
+  graphics.DefineViewport(kSceneViewport, 0, 0, maxX, maxY, 1, 0);
+  graphics.DefineViewport(kHelpSceneViewport, 0, 50, maxX, 205, 1, 0);
+}
+
+// Page flipping on, the hidden page drawn by direct video-memory addressing,
+// the shown page chosen through the kernel; both pages start cleared.
+void StartDoubleBuffering(lib3d::Graphics& graphics) {
+  graphics.SetPageModes(1, 0);
+  graphics.ResetPages();
+  graphics.SelectViewport(kSceneViewport);
+  graphics.ClearViewport();
+}
+
+void CreateSceneObjects(Settings& settings) {
+  SceneObjects& o = Objects;
+  o.scene = Create<scene::Scene>("Mem:scene", *o.graphics, settings);
+  o.flock = Create<scene::Flock>("Mem:flock", *o.graphics, *o.viewer, settings, settings.max_birds,
+                                 0, settings.bird_elev, 0);
+  o.keyboard.reset(new (std::nothrow) lib3d::Keyboard());
+  if (!o.keyboard) {
+    lib3d::FatalError(0);
+  }
+}
+
+void BuildScene() {
+  Objects.flock->PrepareBirds();
+  Objects.scene->Create();
+  Objects.scene->Build(*Objects.flock);
+  Objects.scene->ClearKeys();
+}
+
+}  // namespace
+
+void SetUpScene() {
+  Settings& settings = LiveSettings();
+  Loop.exitRequest = 0;
+  comPorts.lineStatus = 0;
+  dos::srand(static_cast<unsigned>(dos::time(nullptr)));
+
+  Objects.graphics = Create<lib3d::Graphics>("Mem:graphics");
+  Objects.viewer = Create<lib3d::Viewer>("Mem:viewer");
+  EnterGraphicsMode(*Objects.graphics);
+  SetPalette();
+  DefineViewports(*Objects.graphics);
+  StartDoubleBuffering(*Objects.graphics);
+  Objects.viewer->SetMagnification(settings.zoom);
+
+  CreateSceneObjects(settings);
+  BuildScene();
+  keyboardPortReference = dos::inportb(kKeyboardDataPort);
+}
+
+void DestroySceneObjects() {
+  Objects.keyboard.reset();
+  Objects.flock.reset();
+  Objects.scene.reset();
+  Objects.viewer.reset();
+}
+
+}  // namespace saver
