@@ -26,8 +26,11 @@ long time(long* out);               // calendar seconds
 uint32_t clock_ms();
 
 // --- keyboard -----------------------------------------------------------------
-int kbhit();   // 1 when a key waits in the BIOS buffer
-int getch();   // the character of the next key (0 first for extended keys)
+// Console input as DOS's console driver gives it, over interrupt 16h's
+// enhanced functions. Every query first services the machine (host input);
+// one that finds no key waiting lets the host know (Host::IdlePoll).
+int kbhit();  // 1 when a key waits in the BIOS buffer
+int getch();  // the character of the next key (0 first for extended keys), no echo
 // bioskey (cmd): 0 read key word, 1 key word waiting or 0, 2 shift flags;
 // 10h, 11h, 12h the enhanced-keyboard forms.
 int bioskey(int cmd);
@@ -43,11 +46,19 @@ union REGS {
   WORDREGS x;
   BYTEREGS h;
 };
-// Interrupts 16h (keyboard), 21h function 33h (break state), 33h (mouse).
+// Interrupts 16h (keyboard), 21h function 33h (break state), 33h (mouse);
+// other interrupts and functions leave the registers as they were. The carry
+// flag comes back clear (cflag 0). Returns the AX that comes back; `in` and
+// `out` may be the same block.
 int int86(int intno, REGS* in, REGS* out);
 
+// Interrupt vectors 1Bh (Ctrl-Break) and 23h (Ctrl-C); others read null and
+// ignore writes. Ctrl+Break raises 1Bh, whose DOS handler notes the break;
+// DOS's next check (kbhit and getch always, delay when the extended checking
+// is on) then raises 23h, whose DOS handler prints "^C" and ends the program
+// with exit code 255. The terminal's Ctrl-C raises 23h at once.
 using InterruptHandler = void (*)();
-InterruptHandler getvect(int intno);  // 1Bh and 23h
+InterruptHandler getvect(int intno);
 void setvect(int intno, InterruptHandler handler);
 
 // --- speaker --------------------------------------------------------------------
@@ -55,29 +66,41 @@ void sound(unsigned hz);
 void nosound();
 
 // --- strings and numbers ------------------------------------------------------
-constexpr int MAXPATH = 80;
+// Buffer sizes for fnsplit's parts, terminator included. DOS allowed 80-byte
+// paths and 8.3 names; real paths here are far longer (PATH_MAX, NAME_MAX),
+// so the sizes are the host's, and a buffer of the classic size would
+// silently cut the program's own directory short.
+constexpr int MAXPATH = 4096;
 constexpr int MAXDRIVE = 3;
-constexpr int MAXDIR = 66;
-constexpr int MAXFILE = 9;
-constexpr int MAXEXT = 5;
+constexpr int MAXDIR = 4096;
+constexpr int MAXFILE = 256;
+constexpr int MAXEXT = 256;
 // Flags returned by fnsplit.
 constexpr int WILDCARDS = 0x01, EXTENSION = 0x02, FILENAME = 0x04, DIRECTORY = 0x08, DRIVE = 0x10;
 // Splits a path into drive ("" on POSIX hosts), directory (with its trailing
-// separator), file name and extension (with its dot). Any output may be null.
+// separator), file name and extension (with its dot: from the last dot of the
+// name). Any output may be null; each part is cut to its MAX... size. Returns
+// the flags of the parts found.
 int fnsplit(const char* path, char* drive, char* dir, char* name, char* ext);
+// Radix 2..36 (another gives ""), lower-case digits; a minus sign only in
+// radix 10, other radixes show the value's bits as unsigned. `buffer` needs
+// room for the value's bits as binary digits, a sign and the terminator.
 char* itoa(int value, char* buffer, int radix);
 char* ltoa(long value, char* buffer, int radix);
 
 // --- random numbers -------------------------------------------------------------
-// The classic 15-bit generator: seed = seed * 22695477 + 1; (seed >> 16) & 7FFFh.
-constexpr int RAND_MAX = 0x7FFF;
+// The classic 15-bit generator: seed = seed * 22695477 + 1; (seed >> 16) & 7FFFh,
+// in unsigned 32-bit arithmetic; the seed starts at 1. (The limit is not named
+// RAND_MAX: the host's C library defines that name as a macro.)
+constexpr int kRandMax = 0x7FFF;
 int rand();
 void srand(unsigned seed);
 
 // --- the program's own file and its end -------------------------------------
 // The real path of the running program file (on Linux /proc/self/exe).
 const char* program_path();
-// Register a function to run at exit (in reverse order), like atexit.
+// Register a function to run at exit (in reverse order), like atexit: 0, or
+// nonzero when the table of 32 functions is full.
 int atexit(void (*fn)());
 // End the program: run the exit handlers, let the host finish its recordings,
 // then leave with `code`.
