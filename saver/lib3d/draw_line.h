@@ -1,0 +1,15 @@
+// Clipped lines straight into planar video memory.
+#pragma once
+
+#include <cstdint>
+
+namespace lib3d {
+
+// A line between two viewport-relative points in `colour`, replacing the
+// pixels (combine 0) or XORing them (otherwise); every pixel is written once.
+// Lines whose coordinate differences do not fit 16 bits are not drawn.
+// Leaves the controller set for line drawing: call RestoreVgaState before
+// the graphics kernel draws or the page is shown.
+void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, int16_t combine);
+
+}  // namespace lib3d

@@ -1,0 +1,70 @@
+// Direct programming of the EGA/VGA graphics controller and sequencer for the
+// library's own drawing, and the one memory access every write uses.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pc/memory.h"
+#include "platform/pc/ports.h"
+#include "saver/lib3d/draw_state.h"
+
+namespace lib3d {
+
+constexpr uint16_t kGraphicsIndexPort = 0x3CE;
+constexpr uint16_t kGraphicsDataPort = 0x3CF;
+constexpr uint16_t kSequencerIndexPort = 0x3C4;
+
+constexpr uint8_t kSetResetRegister = 0;
+constexpr uint8_t kEnableSetResetRegister = 1;
+constexpr uint8_t kDataRotateRegister = 3;
+constexpr uint8_t kBitMaskRegister = 8;
+
+constexpr uint8_t kFunctionReplace = 0x00;
+constexpr uint8_t kFunctionXor = 0x18;
+
+// A 16-bit OUT to an index port: the register index low, its value high.
+inline void SetGraphicsRegister(uint8_t index, uint8_t value) {
+  pc::outport(kGraphicsIndexPort, static_cast<uint16_t>(value << 8 | index));
+}
+
+// Set/reset enabled on all four planes with `colour`, then the bit mask
+// register left selected, so each later mask is a single OUT to 3CFh.
+inline void SelectSolidColour(uint8_t colour) {
+  SetGraphicsRegister(kSetResetRegister, colour);
+  SetGraphicsRegister(kEnableSetResetRegister, 0x0F);
+  pc::outportb(kGraphicsIndexPort, kBitMaskRegister);
+}
+
+// Writes the bit mask register (already selected) only when the mask changes.
+class BitMaskPort {
+ public:
+  void Send(uint8_t mask) {
+    if (mask != sent_) {
+      pc::outportb(kGraphicsDataPort, mask);
+      sent_ = mask;
+    }
+  }
+
+ private:
+  int sent_ = -1;  // unknown until the first write
+};
+
+// Byte offset of pixel (x, y) within a page, and its bit (bit 7 is leftmost).
+inline uint16_t PixelOffset(int x, int y) {
+  return static_cast<uint16_t>(y * kBytesPerRow + x / 8);
+}
+inline uint8_t PixelBit(int x) {
+  return static_cast<uint8_t>(0x80 >> (x & 7));
+}
+
+// XCHG with the video byte: the read loads the latches, the write stores the
+// set/reset colour in the bit-masked pixels and the latched bits elsewhere.
+inline void WriteLatchedByte(uint16_t offset) {
+  pc::xchgb(DrawPage, offset, 0xFF);
+}
+
+// The register state the graphics kernel draws with: write mode 0, replace,
+// bit mask FFh, set/reset off, all planes writable.
+void RestoreVgaState();
+
+}  // namespace lib3d
