@@ -42,10 +42,10 @@ class FramePainterTest : public testing::Test {
   }
   uint32_t At(int x, int y) const { return memory_[static_cast<std::size_t>(y * pitch_ / 4 + x)]; }
 
-  // Every pixel of the 4:3 area at (ox, oy) shows its picture pixel by
-  // nearest neighbour: column x * 640 / w, line y * 350 / h.
-  void ExpectShows(const Picture& picture, Rect area) const {
-    for (int y = 0; y < area.h; ++y) {
+  // Every pixel of the 4:3 area (lines first..end of it) shows its picture
+  // pixel by nearest neighbour: column x * 640 / w, row y * 350 / h.
+  void ExpectShows(const Picture& picture, Rect area, int first = 0, int end = -1) const {
+    for (int y = first; y < (end < 0 ? area.h : end); ++y) {
       for (int x = 0; x < area.w; ++x) {
         const int sx = x * 640 / area.w;
         const int sy = y * 350 / area.h;
@@ -92,8 +92,8 @@ TEST_F(FramePainterTest, OnlyChangedRowsAreRepaintedAndReported) {
   picture->pixels[100 * kScreenWidth + 639] = 15;
   std::fill(memory_.begin(), memory_.end(), 0xDEADBEEFu);  // what is not repainted stays garbage
   EXPECT_EQ(painter_.Paint(*picture), (std::vector<Rect>{{0, 0, 640, 3}, {0, 138, 640, 1}}));
-  ExpectShows(*picture, {0, 0, 640, 3});
-  ExpectShows(*picture, {0, 138, 640, 1});
+  ExpectShows(*picture, {0, 0, 640, 480}, 0, 3);
+  ExpectShows(*picture, {0, 0, 640, 480}, 138, 139);
   EXPECT_EQ(At(0, 3), 0xDEADBEEFu);
   EXPECT_EQ(At(0, 137), 0xDEADBEEFu);
 }

@@ -1,5 +1,6 @@
 #include "platform/host/sdl/sdl_keymap.h"
 
+#include <SDL2/SDL_keyboard.h>
 #include <gtest/gtest.h>
 
 #include <set>
@@ -85,7 +86,7 @@ TEST(SdlKeymap, EveryKeyHasItsOwnMakeCode) {
         << SDL_GetScancodeName(mapping.scancode);
     EXPECT_LT(mapping.key.scan, 0x80) << SDL_GetScancodeName(mapping.scancode);
   }
-  EXPECT_EQ(scancodes.size(), 101u);  // the 102-key keyboard without Pause
+  EXPECT_EQ(scancodes.size(), 104u);  // the 105-key keyboard without Pause
 }
 
 }  // namespace
