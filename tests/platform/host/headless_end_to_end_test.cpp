@@ -1,0 +1,113 @@
+// The headless host under the virtual PC: pages written through the VGA
+// registers, flipped by the BGI kernel, scripted keys read back through
+// interrupt 16h, and what the screenshot and the recording then hold.
+#include <gtest/gtest.h>
+
+#include "platform/bgi/graphics.h"
+#include "platform/dos/dos.h"
+#include "platform/host/headless/headless_host.h"
+#include "platform/pc/machine.h"
+#include "tests/platform/host/picture_files.h"
+
+namespace host {
+namespace {
+
+constexpr uint16_t kPageSegment[2] = {0xA000, 0xA800};
+constexpr Rgb kBlack{0, 0, 0};
+constexpr Rgb kEgaRed{0xAA, 0x00, 0x00};        // colour 4
+constexpr Rgb kEgaLightBlue{0x55, 0x55, 0xFF};  // colour 9
+
+// Fills whole rows of a page with one colour by write mode 0 and set/reset,
+// as the program's own direct drawing does, then restores what BGI expects.
+void FillRows(int page, int first_row, int rows, uint8_t colour) {
+  dos::outportb(0x3C4, 2);
+  dos::outportb(0x3C5, 0x0F);  // all planes
+  dos::outportb(0x3CE, 0);
+  dos::outportb(0x3CF, colour);  // set/reset
+  dos::outportb(0x3CE, 1);
+  dos::outportb(0x3CF, 0x0F);  // enable set/reset on all planes
+  dos::outportb(0x3CE, 8);
+  dos::outportb(0x3CF, 0xFF);  // bit mask
+  for (int offset = first_row * 80; offset < (first_row + rows) * 80; ++offset) {
+    dos::pokeb(kPageSegment[page], static_cast<uint16_t>(offset), 0);
+  }
+  dos::outportb(0x3CE, 1);
+  dos::outportb(0x3CF, 0);
+}
+
+Rgb PixelAt(const std::vector<Rgb>& rgb, int x, int y) {
+  return rgb[static_cast<std::size_t>(y * kScreenWidth + x)];
+}
+
+class HeadlessEndToEnd : public testing::Test {
+ protected:
+  void SetUp() override { pc::ResetMachine(); }
+  void TearDown() override { pc::ResetMachine(); }
+  TempDir dir_;
+};
+
+TEST_F(HeadlessEndToEnd, FlippedPagesScriptedKeysScreenshotsAndRecording) {
+  HostOptions options;
+  options.screenshot_file = dir_.File("last.png");
+  options.record_file = dir_.File("run.gif");
+  options.frame_cost_ms = 30;
+  InputScript script;
+  ScriptError script_error;
+  const std::string text =
+      "1 key Shift+F1\n2 screenshot " + dir_.File("second.png") + "\n+5ms key Esc\n";
+  ASSERT_TRUE(ParseInputScript(text, script, script_error)) << script_error.message;
+  std::string error;
+  std::unique_ptr<Host> host = MakeHeadlessHost(options, std::move(script), error);
+  ASSERT_NE(host, nullptr) << error;
+  pc::TheMachine().AttachHost(host.get());
+
+  int driver = bgi::DETECT, mode = 0;
+  bgi::initgraph(&driver, &mode, "");
+  ASSERT_EQ(bgi::graphresult(), bgi::grOk);
+  FillRows(0, 0, 100, 4);
+  FillRows(1, 200, 50, 9);
+  EXPECT_EQ(dos::bioskey(0x11), 0);  // no frame shown yet: the script waits
+
+  bgi::setvisualpage(1);  // shown frame 1
+  const uint64_t first_shown_ms = host->NowMs();
+  EXPECT_EQ(dos::bioskey(0x11), 0x5400);
+  EXPECT_EQ(dos::bioskey(0x10), 0x5400);
+
+  bgi::setvisualpage(0);  // shown frame 2
+  const uint64_t second_shown_ms = host->NowMs();
+  EXPECT_EQ(dos::bioskey(0x11), 0);  // the screenshot fires; Esc is 5 ms away
+  dos::delay(5);
+  EXPECT_EQ(dos::bioskey(0x11), 0x011B);
+  bgi::closegraph();
+  const uint64_t end_ms = host->NowMs();
+  host->Shutdown();
+  pc::TheMachine().AttachHost(nullptr);
+
+  for (const char* file : {"second.png", "last.png"}) {
+    SCOPED_TRACE(file);
+    const PngContents png = ReadPng(dir_.File(file));
+    ASSERT_TRUE(png.ok);
+    EXPECT_EQ(PixelAt(png.rgb, 0, 0), kEgaRed);
+    EXPECT_EQ(PixelAt(png.rgb, 639, 99), kEgaRed);
+    EXPECT_EQ(PixelAt(png.rgb, 320, 100), kBlack);
+    EXPECT_EQ(PixelAt(png.rgb, 320, 220), kBlack);
+  }
+  const std::vector<GifFrame> frames = ReadGif(options.record_file);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(PixelAt(frames[0].rgb, 5, 200), kEgaLightBlue);
+  EXPECT_EQ(PixelAt(frames[0].rgb, 5, 249), kEgaLightBlue);
+  EXPECT_EQ(PixelAt(frames[0].rgb, 5, 250), kBlack);
+  EXPECT_EQ(PixelAt(frames[0].rgb, 5, 0), kBlack);
+  EXPECT_EQ(PixelAt(frames[1].rgb, 5, 0), kEgaRed);
+  // Delays from the virtual clock, in whole centiseconds with the remainder
+  // carried: the first frame's is exact, and the total falls short by less
+  // than one centisecond.
+  EXPECT_EQ(static_cast<uint64_t>(frames[0].delay_cs), (second_shown_ms - first_shown_ms) / 10);
+  const uint64_t total_ms = end_ms - first_shown_ms;
+  const uint64_t recorded_ms = 10u * static_cast<uint64_t>(frames[0].delay_cs + frames[1].delay_cs);
+  EXPECT_LE(recorded_ms, total_ms);
+  EXPECT_GT(recorded_ms + 10, total_ms);
+}
+
+}  // namespace
+}  // namespace host
