@@ -94,7 +94,7 @@ class Vga {
   // True once a CPU write touched the shown page since the last scan-out.
   bool ShownPageWritten() const { return shown_page_written_; }
 
-  // Direct view of one plane byte, for tests and scan-out.
+  // Direct views of the planes and the latches, for tests.
   uint8_t PlaneByte(int plane, uint16_t offset) const;
   uint32_t Latches() const { return latches_; }
 
