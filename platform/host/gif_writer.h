@@ -22,8 +22,8 @@ class GifWriter {
 
   bool Open(const std::string& path, std::string& error);
   bool IsOpen() const { return file_ != nullptr; }
-  // `picture` shown for `delay_cs` centiseconds. The picture is taken by
-  // value because giflib masks each line in place as it encodes it.
+  // `picture` shown for `delay_cs` centiseconds. The picture is not const
+  // because giflib masks each line in place as it encodes it.
   bool AppendFrame(Picture& picture, uint16_t delay_cs);
   bool Close(std::string& error);
 
