@@ -1,0 +1,293 @@
+#include "platform/host/sdl/sdl_host.h"
+
+#include <SDL2/SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "platform/host/key_names.h"
+#include "platform/host/sdl/frame_painter.h"
+#include "platform/host/sdl/sdl_keymap.h"
+#include "platform/host/sdl/sdl_speaker.h"
+#include "platform/host/sdl/serial_devices.h"
+#include "platform/host/terminal_break.h"
+
+namespace host {
+
+namespace {
+
+constexpr char kWindowTitle[] = "Moonglide";  // the launcher finds the program by it
+
+// The largest whole scale whose window fits the desktop's usable area.
+int ChooseScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  int scale = 1;
+  for (;;) {
+    const sdl::Point size = sdl::WindowSizeForScale(scale + 1);
+    if (size.x > usable.w || size.y > usable.h) return scale;
+    ++scale;
+  }
+}
+
+// SDL falls back on drivers that draw into memory when no display answers; a
+// window nobody can see is no window, unless SDL_VIDEODRIVER asked for it.
+bool ShowsOnAScreen(const char* driver) {
+  const std::string name = driver != nullptr ? driver : "";
+  return std::getenv("SDL_VIDEODRIVER") != nullptr || (name != "offscreen" && name != "dummy");
+}
+
+class SdlHost final : public Host {
+ public:
+  explicit SdlHost(const HostOptions& options) : options_(options) {}
+  ~SdlHost() override { Shutdown(); }
+
+  bool OpenSerialDevices(std::string& error) { return serial_.Open(options_.com_device, error); }
+
+  bool OpenDisplay() override;
+  void CloseDisplay(const Picture& last_shown) override;
+  void ShowFrame(const Picture& picture) override { Present(painter_.Paint(picture)); }
+  void RefreshFrame(const Picture& picture) override { Present(painter_.Paint(picture)); }
+  bool WantsRefresh() const override { return true; }
+  void Pump(InputSink& sink) override;
+  uint64_t NowMs() override;
+  int64_t CalendarSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
+  void SleepMs(uint32_t ms) override { SDL_Delay(ms); }
+  void IdlePoll() override {}
+  void Tone(uint32_t hz) override { speaker_.Tone(hz); }
+  bool SerialPresent(int port) const override { return serial_.Present(port); }
+  void Shutdown() override;
+
+ private:
+  bool StartVideo();
+  bool CreateWindow();
+  void AttachSurface();
+  void Present(const std::vector<sdl::Rect>& rects);
+  void HandleEvent(const SDL_Event& event, InputSink& sink);
+  void HandleKey(const SDL_KeyboardEvent& event, InputSink& sink);
+  void HandleWindowEvent(const SDL_WindowEvent& event);
+  void ToggleFullscreen();
+
+  const HostOptions options_;
+  const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  bool video_started_ = false;
+  SDL_Window* window_ = nullptr;
+  SDL_Surface* surface_ = nullptr;  // the window's own, valid until it is resized
+  SDL_Surface* shadow_ = nullptr;   // a 32-bit stand-in when the window's pixels are not 32-bit
+  sdl::FramePainter painter_;
+  std::vector<SDL_Rect> update_rects_;
+  bool enter_taken_ = false;  // Alt+Enter went to the host: its release does too
+  sdl::SdlSpeaker speaker_;
+  sdl::SerialDevices serial_;
+};
+
+bool SdlHost::OpenDisplay() {
+  if (window_ != nullptr) return true;  // kept from an earlier cycle of the program
+  if (!StartVideo() || !CreateWindow()) {
+    std::fprintf(stderr,
+                 "mglide: cannot open a window: %s\nmglide: use --headless to run without one\n",
+                 SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+bool SdlHost::StartVideo() {
+  if (video_started_) return true;
+  // The surface is written directly: no renderer, no GPU context, no vsync.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // The program may itself be the screen saver: the desktop's blanking and
+  // power saving stay allowed.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // SIGINT stays the terminal's Ctrl-C and SIGTERM ends the process, as a
+  // DOS task ended from outside would.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!ShowsOnAScreen(SDL_GetCurrentVideoDriver())) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDL_SetError("no display (DISPLAY or WAYLAND_DISPLAY unset or unreachable)");
+    return false;
+  }
+  video_started_ = true;
+  return true;
+}
+
+bool SdlHost::CreateWindow() {
+  const sdl::Point size =
+      sdl::WindowSizeForScale(options_.scale > 0 ? options_.scale : ChooseScale());
+  Uint32 flags = SDL_WINDOW_RESIZABLE;
+  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
+                             size.y, flags);
+  if (window_ == nullptr) return false;
+  SDL_ShowCursor(SDL_DISABLE);  // the program never shows the mouse driver's cursor
+  AttachSurface();
+  Present(painter_.Repaint());
+  return true;
+}
+
+// The window surface is fetched again after every size change; a window whose
+// pixels are not 32-bit gets a 32-bit shadow that is blitted (and converted).
+void SdlHost::AttachSurface() {
+  if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
+  shadow_ = nullptr;
+  surface_ = SDL_GetWindowSurface(window_);
+  if (surface_ == nullptr) {
+    painter_.SetTarget({}, {});
+    return;
+  }
+  SDL_Surface* target = surface_;
+  if (surface_->format->BytesPerPixel != 4) {
+    shadow_ =
+        SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_XRGB8888);
+    target = shadow_;
+  }
+  if (target == nullptr) {
+    painter_.SetTarget({}, {});
+    return;
+  }
+  const SDL_PixelFormat* format = target->format;
+  painter_.SetTarget({static_cast<uint8_t*>(target->pixels), target->pitch, target->w, target->h},
+                     [format](Rgb c) { return SDL_MapRGB(format, c.r, c.g, c.b); });
+}
+
+void SdlHost::Present(const std::vector<sdl::Rect>& rects) {
+  if (window_ == nullptr || surface_ == nullptr || rects.empty()) return;
+  update_rects_.clear();
+  for (const sdl::Rect& r : rects) update_rects_.push_back({r.x, r.y, r.w, r.h});
+  if (shadow_ != nullptr) {
+    for (SDL_Rect& r : update_rects_) {
+      SDL_Rect to = r;
+      SDL_BlitSurface(shadow_, &r, surface_, &to);
+    }
+  }
+  SDL_UpdateWindowSurfaceRects(window_, update_rects_.data(),
+                               static_cast<int>(update_rects_.size()));
+}
+
+// Graphics mode is left: the window stays (the launcher knows the running
+// program by it) and goes dark, as the screen did when the text mode came back.
+void SdlHost::CloseDisplay(const Picture& /*last_shown*/) {
+  const auto dark = std::make_unique<Picture>();
+  Present(painter_.Paint(*dark));
+}
+
+void SdlHost::Pump(InputSink& sink) {
+  if (TakeTerminalBreak()) sink.CtrlC();
+  serial_.Pump(sink);
+  if (!video_started_) return;
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) HandleEvent(event, sink);
+}
+
+void SdlHost::HandleEvent(const SDL_Event& event, InputSink& sink) {
+  switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      HandleKey(event.key, sink);
+      break;
+    case SDL_MOUSEMOTION: {
+      const sdl::Point at =
+          sdl::WindowToScreen(painter_.picture_rect(), event.motion.x, event.motion.y);
+      sink.MouseMoved(at.x, at.y);
+      break;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (event.button.button == SDL_BUTTON_LEFT) sink.MouseButtonChanged(MouseButton::kLeft, down);
+      if (event.button.button == SDL_BUTTON_RIGHT)
+        sink.MouseButtonChanged(MouseButton::kRight, down);
+      if (event.button.button == SDL_BUTTON_MIDDLE)
+        sink.MouseButtonChanged(MouseButton::kMiddle, down);
+      break;
+    }
+    case SDL_WINDOWEVENT:
+      HandleWindowEvent(event.window);
+      break;
+    case SDL_QUIT:
+      // Closing the window presses Esc, so the program leaves through its own
+      // orderly exit (settings saved, exit status written).
+      sink.KeyDown(kEscKey.scan, kEscKey.extended);
+      sink.KeyUp(kEscKey.scan, kEscKey.extended);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::HandleKey(const SDL_KeyboardEvent& event, InputSink& sink) {
+  const bool down = event.type == SDL_KEYDOWN;
+  if (down && event.repeat != 0) return;  // the PC repeats held keys itself (typematic)
+  const SDL_Scancode scancode = event.keysym.scancode;
+  if (scancode == SDL_SCANCODE_RETURN &&
+      (down ? (event.keysym.mod & KMOD_ALT) != 0 : enter_taken_)) {
+    if (down) ToggleFullscreen();
+    enter_taken_ = down;
+    return;
+  }
+  if (scancode == SDL_SCANCODE_PAUSE) {
+    if (down && (event.keysym.mod & KMOD_CTRL) != 0) sink.CtrlBreak();
+    return;
+  }
+  const std::optional<KeyCode> key = sdl::Set1FromScancode(scancode);
+  if (!key) return;
+  if (down) {
+    sink.KeyDown(key->scan, key->extended);
+  } else {
+    sink.KeyUp(key->scan, key->extended);
+  }
+}
+
+void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {
+  if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+    AttachSurface();
+    Present(painter_.Repaint());
+  } else if (event.event == SDL_WINDOWEVENT_EXPOSED) {
+    Present(painter_.Repaint());
+  }
+}
+
+void SdlHost::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                    SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  AttachSurface();
+  Present(painter_.Repaint());
+}
+
+uint64_t SdlHost::NowMs() {
+  const auto elapsed = std::chrono::steady_clock::now() - start_;
+  return static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void SdlHost::Shutdown() {
+  speaker_.Tone(0);
+  if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
+  shadow_ = nullptr;
+  surface_ = nullptr;
+  painter_.SetTarget({}, {});
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  window_ = nullptr;
+  if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  video_started_ = false;
+}
+
+}  // namespace
+
+std::unique_ptr<Host> MakeSdlHost(const HostOptions& options) {
+  auto sdl_host = std::make_unique<SdlHost>(options);
+  std::string error;
+  if (!sdl_host->OpenSerialDevices(error)) {
+    std::fprintf(stderr, "mglide: cannot open the serial device %s\n", error.c_str());
+    return nullptr;
+  }
+  return sdl_host;
+}
+
+}  // namespace host

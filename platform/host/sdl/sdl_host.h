@@ -1,0 +1,18 @@
+// The SDL2 host: the virtual PC in a window titled "Moonglide", with the
+// keyboard, the mouse, the speaker and the serial devices of this machine.
+#pragma once
+
+#include <memory>
+
+#include "platform/host/host.h"
+#include "platform/host/host_options.h"
+
+namespace host {
+
+// A host that shows the picture at 4:3 in a window (--scale, --fullscreen,
+// Alt+Enter), opened by OpenDisplay; when no window can be opened,
+// OpenDisplay says why on standard error and returns false. Returns nullptr,
+// after saying why on standard error, when a --comN device cannot be opened.
+std::unique_ptr<Host> MakeSdlHost(const HostOptions& options);
+
+}  // namespace host

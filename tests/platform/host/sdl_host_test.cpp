@@ -1,0 +1,251 @@
+// The SDL host in a private X server: the window, its picture, and the keys
+// and mouse events typed into it with xdotool.
+#include "platform/host/sdl/sdl_host.h"
+
+#include <gtest/gtest.h>
+
+// After GoogleTest: Xlib's macros (None, Bool, ...) would clash with its names.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/platform/host/recording_sink.h"
+#include "tests/platform/host/xvfb_server.h"
+
+namespace host {
+namespace {
+
+class Sink : public RecordingSink {
+ public:
+  void MouseButtonChanged(MouseButton button, bool down) override {
+    const char* names[] = {"left", "right", "middle"};
+    events.push_back(std::string(names[static_cast<int>(button)]) + (down ? " down" : " up"));
+  }
+};
+
+// Colour number (y / 25 + x / 80) % 16, and 16 distinct colours.
+std::unique_ptr<Picture> Bands() {
+  auto picture = std::make_unique<Picture>();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kScreenWidth; ++x) {
+      picture->pixels[static_cast<std::size_t>(y * kScreenWidth + x)] =
+          static_cast<uint8_t>((y / 25 + x / 80) % 16);
+    }
+  }
+  for (int i = 0; i < 16; ++i) {
+    picture->colours[static_cast<std::size_t>(i)] = {static_cast<uint8_t>(255 - i * 16),
+                                                     static_cast<uint8_t>(i * 17),
+                                                     static_cast<uint8_t>((i * 97) % 256)};
+  }
+  return picture;
+}
+
+unsigned long Pixel(Rgb c) {
+  return (static_cast<unsigned long>(c.r) << 16) | (c.g << 8) | c.b;
+}
+
+class SdlHostTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why;
+    if (!server_.Start(why)) GTEST_SKIP() << "no X server for the SDL host: " << why;
+    if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
+    x_ = XOpenDisplay(server_.display().c_str());
+    ASSERT_NE(x_, nullptr);
+    host_ = MakeSdlHost(HostOptions{});
+    ASSERT_NE(host_, nullptr);
+    ASSERT_TRUE(host_->OpenDisplay());
+    PumpUntil([this] {
+      const std::string found = RunCommand("xdotool search --name '^Moonglide$'");
+      window_ = found.empty() ? 0 : std::stoul(found);
+      return window_ != 0;
+    });
+    ASSERT_NE(window_, 0u) << "no window titled Moonglide";
+  }
+  void TearDown() override {
+    host_.reset();
+    if (x_ != nullptr) XCloseDisplay(x_);
+  }
+
+  // Pumps the host's events into the sink until `done` or 3 seconds passed.
+  void PumpUntil(const std::function<bool()>& done) {
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (!done() && std::chrono::steady_clock::now() < give_up) {
+      host_->Pump(sink_);
+      host_->SleepMs(10);
+    }
+    host_->Pump(sink_);
+  }
+  void Xdotool(const std::string& arguments) {
+    RunCommand("xdotool " + arguments);
+    PumpFor(100);
+  }
+  void PumpFor(int ms) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    PumpUntil([until] { return std::chrono::steady_clock::now() >= until; });
+  }
+  void PumpUntilEvents(std::size_t count) {
+    PumpUntil([this, count] { return sink_.events.size() >= count; });
+  }
+
+  // The window's pixels as the X server holds them.
+  std::vector<unsigned long> Capture(int w, int h) {
+    XImage* image = XGetImage(x_, window_, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                              AllPlanes, ZPixmap);
+    std::vector<unsigned long> pixels;
+    if (image == nullptr) return pixels;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) pixels.push_back(XGetPixel(image, x, y) & 0xFFFFFF);
+    }
+    XDestroyImage(image);
+    return pixels;
+  }
+  // Every pixel of the 4:3 area shows its picture pixel by nearest neighbour.
+  void ExpectShows(const Picture& picture, const std::vector<unsigned long>& window, int window_w,
+                   int ox, int oy, int w, int h) {
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        const uint8_t colour =
+            picture.pixels[static_cast<std::size_t>(y * 350 / h * kScreenWidth + x * 640 / w)];
+        ASSERT_EQ(window[static_cast<std::size_t>((oy + y) * window_w + ox + x)],
+                  Pixel(picture.colours[colour]))
+            << "at " << ox + x << ", " << oy + y;
+      }
+    }
+  }
+
+  XvfbServer server_;
+  Display* x_ = nullptr;
+  std::unique_ptr<Host> host_;
+  Window window_ = 0;
+  Sink sink_;
+};
+
+TEST_F(SdlHostTest, ShowsThePictureAt4By3InA640By480Window) {
+  EXPECT_EQ(RunCommand("xdotool getwindowname " + std::to_string(window_)), "Moonglide\n");
+  EXPECT_NE(
+      RunCommand("xdotool getwindowgeometry " + std::to_string(window_)).find("Geometry: 640x480"),
+      std::string::npos);
+  auto picture = Bands();
+  host_->ShowFrame(*picture);
+  PumpFor(50);
+  ExpectShows(*picture, Capture(640, 480), 640, 0, 0, 640, 480);
+
+  // One changed row reaches the window too.
+  std::fill_n(&picture->pixels[200 * kScreenWidth], kScreenWidth, uint8_t{15});
+  host_->ShowFrame(*picture);
+  PumpFor(50);
+  ExpectShows(*picture, Capture(640, 480), 640, 0, 0, 640, 480);
+}
+
+TEST_F(SdlHostTest, AResizedWindowIsRepaintedWithBlackBars) {
+  const auto picture = Bands();
+  host_->ShowFrame(*picture);
+  XMoveResizeWindow(x_, window_, 0, 0, 1000, 500);  // all on screen, or X cannot read it back
+  XSync(x_, False);
+  PumpFor(200);
+  const std::vector<unsigned long> window = Capture(1000, 500);
+  ExpectShows(*picture, window, 1000, 167, 0, 666, 500);  // 4:3 of 500 lines is 666 wide
+  for (int y = 0; y < 500; y += 5) {
+    ASSERT_EQ(window[static_cast<std::size_t>(y * 1000)], 0u);
+    ASSERT_EQ(window[static_cast<std::size_t>(y * 1000 + 166)], 0u);
+    ASSERT_EQ(window[static_cast<std::size_t>(y * 1000 + 833)], 0u);
+    ASSERT_EQ(window[static_cast<std::size_t>(y * 1000 + 999)], 0u);
+  }
+}
+
+TEST_F(SdlHostTest, KeysArriveAsSet1MakeAndBreakCodes) {
+  Xdotool("windowfocus --sync " + std::to_string(window_));
+  sink_.events.clear();
+  RunCommand(
+      "xdotool key --delay 10 a shift+1 F1 Up KP_Add BackSpace ctrl+Pause alt+Return Escape");
+  const std::vector<std::string> expected = {
+      "down 1E",    "up 1E",                         // a
+      "down 2A",    "down 02",    "up 2A", "up 02",  // Shift+1 (xdotool lets go of Shift first)
+      "down 3B",    "up 3B",                         // F1
+      "down E0 48", "up E0 48",                      // grey Up: E0-prefixed
+      "down 4E",    "up 4E",                         // keypad +
+      "down 0E",    "up 0E",                         // Backspace
+      "down 1D",    "ctrl-break", "up 1D",           // Ctrl+Pause is Break
+      "down 38",    "up 38",                         // Alt+Enter: the Enter is the host's
+      "down 01",    "up 01",                         // Esc
+  };
+  PumpUntilEvents(expected.size());
+  std::erase_if(sink_.events, [](const std::string& event) { return event.starts_with("mouse"); });
+  EXPECT_EQ(sink_.events, expected);
+}
+
+TEST_F(SdlHostTest, HeldKeysAreNotRepeatedByTheHost) {
+  Xdotool("windowfocus --sync " + std::to_string(window_));
+  sink_.events.clear();
+  RunCommand("xdotool keydown z sleep 0.8 keyup z");  // the X server's auto-repeat starts at 660 ms
+  PumpUntilEvents(2);
+  EXPECT_EQ(sink_.events, (std::vector<std::string>{"down 2C", "up 2C"}));
+}
+
+TEST_F(SdlHostTest, MouseIsReportedIn640By350Coordinates) {
+  const std::string id = std::to_string(window_);
+  Xdotool("mousemove --window " + id + " 320 240");
+  ASSERT_FALSE(sink_.events.empty());
+  EXPECT_EQ(sink_.events.back(), "mouse 320 175");
+  Xdotool("mousemove --window " + id + " 639 479");
+  EXPECT_EQ(sink_.events.back(), "mouse 639 349");
+  Xdotool("mousemove --window " + id + " 100 3");
+  EXPECT_EQ(sink_.events.back(), "mouse 100 2");
+
+  sink_.events.clear();
+  Xdotool("click 1 click 3 click 2");
+  EXPECT_EQ(sink_.events, (std::vector<std::string>{"left down", "left up", "right down",
+                                                    "right up", "middle down", "middle up"}));
+}
+
+// The window manager's close button asks with WM_DELETE_WINDOW.
+TEST_F(SdlHostTest, ClosingTheWindowPressesEsc) {
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window_;
+  close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x_, window_, False, NoEventMask, &close);
+  XSync(x_, False);
+  sink_.events.clear();
+  PumpUntilEvents(2);
+  EXPECT_EQ(sink_.events, (std::vector<std::string>{"down 01", "up 01"}));
+}
+
+TEST(SdlHost, WithoutADisplayOpenDisplaySaysWhyAndFails) {
+  const char* saved = std::getenv("DISPLAY");
+  const std::string saved_display = saved != nullptr ? saved : "";
+  setenv("DISPLAY", ":4097", 1);  // no server there
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
+  auto sdl_host = MakeSdlHost(HostOptions{});
+  ASSERT_NE(sdl_host, nullptr);
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(sdl_host->OpenDisplay());
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("mglide: cannot open a window: "), std::string::npos) << said;
+  EXPECT_NE(said.find("--headless"), std::string::npos) << said;
+  if (saved != nullptr) setenv("DISPLAY", saved_display.c_str(), 1);
+}
+
+TEST(SdlHost, ASerialDeviceThatCannotBeOpenedRefusesTheHost) {
+  HostOptions options;
+  options.com_device[1] = "/nonexistent/ttyUSB7";
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(MakeSdlHost(options), nullptr);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "mglide: cannot open the serial device --com2=/nonexistent/ttyUSB7: No such file or "
+            "directory\n");
+}
+
+}  // namespace
+}  // namespace host
