@@ -1,10 +1,14 @@
 #include "platform/host/gif_writer.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace host {
 namespace {
@@ -47,10 +51,18 @@ GifWriter::~GifWriter() {
   Close(ignored);
 }
 
+// giflib would create the file readable by its owner only; a recording is
+// an ordinary file, created with the permissions the umask leaves.
 bool GifWriter::Open(const std::string& path, std::string& error) {
+  const int descriptor = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (descriptor < 0) {
+    error = path + ": cannot create the recording: " + std::strerror(errno);
+    return false;
+  }
   int code = 0;
-  file_ = EGifOpenFileName(path.c_str(), false, &code);
+  file_ = EGifOpenFileHandle(descriptor, &code);
   if (file_ == nullptr) {
+    close(descriptor);
     error = path + ": cannot create the recording: " + GifErrorString(code);
     return false;
   }
