@@ -9,6 +9,7 @@
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host_options.h"
 #include "platform/host/input_script.h"
+#include "platform/host/sdl/sdl_host.h"
 #include "platform/host/terminal_break.h"
 #include "platform/pc/machine.h"
 
@@ -23,8 +24,10 @@ constexpr int kRefusedStatus = 2;
 }
 
 // The host that shows a window: the one spot where a window host is chosen.
-std::unique_ptr<Host> MakeWindowHost(const HostOptions&) {
-  Refuse("no window host is built in; use --headless");
+std::unique_ptr<Host> MakeWindowHost(const HostOptions& options) {
+  std::unique_ptr<Host> window_host = MakeSdlHost(options);  // null: a --comN device refused, said why
+  if (!window_host) std::exit(kRefusedStatus);
+  return window_host;
 }
 
 std::unique_ptr<Host> MakeHost(const HostOptions& options) {
