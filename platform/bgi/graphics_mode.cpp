@@ -51,6 +51,7 @@ void initgraph(int* driver, int* mode, const char* /*path*/) {
   }
   Kernel().in_graphics = true;
   Kernel().error = grOk;
+  LoadModeRegisters();
   LoadModePalette();
   pc::TheMachine().vga().SetDisplayStart(kPageStart[0]);
   ClearPage(0);

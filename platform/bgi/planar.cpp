@@ -7,6 +7,7 @@
 namespace bgi {
 namespace {
 
+constexpr uint16_t kSequencerIndexPort = 0x3C4;
 constexpr uint16_t kGraphicsIndexPort = 0x3CE;
 constexpr int kBytesPerRow = 80;
 
@@ -64,6 +65,18 @@ void PlanarPen::Span(int y, int left, int right) {
     WriteMasked(static_cast<uint16_t>(row + byte), 0xFF);
   }
   WriteMasked(static_cast<uint16_t>(row + last_byte), right_mask);
+}
+
+void LoadModeRegisters() {
+  SetGraphicsRegister(pc::kSetReset, 0x00);
+  SetGraphicsRegister(pc::kEnableSetReset, 0x00);
+  SetGraphicsRegister(pc::kColorCompare, 0x00);
+  SetGraphicsRegister(pc::kDataRotate, 0x00);
+  SetGraphicsRegister(pc::kReadMapSelect, 0x00);
+  SetGraphicsRegister(pc::kGraphicsMode, 0x00);
+  SetGraphicsRegister(pc::kColorDontCare, 0x0F);
+  SetGraphicsRegister(pc::kBitMask, 0xFF);
+  pc::outport(kSequencerIndexPort, static_cast<uint16_t>((0x0F << 8) | pc::kMapMask));
 }
 
 uint8_t ReadPixel(uint16_t segment, int x, int y) {

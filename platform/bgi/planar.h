@@ -36,6 +36,11 @@ class PlanarPen {
   uint8_t bit_mask_ = 0xFF;
 };
 
+// What the mode set leaves in the graphics controller and the sequencer:
+// write mode 0, replace, no rotation, set/reset off, bit mask FFh, read map 0,
+// colour don't care 0Fh, all four planes enabled.
+void LoadModeRegisters();
+
 // The colour number of a pixel, read plane by plane through read map select
 // (left at plane 0 afterwards).
 uint8_t ReadPixel(uint16_t segment, int x, int y);
