@@ -14,8 +14,8 @@ namespace {
 // The viewer looks at a point this far south of the flock.
 constexpr int32_t kTargetBehindFlock = 30;
 
-// Puts the eye where the settings say, aims it at the flock and draws the
-// scene into both pages, so the first flip never shows an empty page.
+}  // namespace
+
 void StartAnimation() {
   const Settings& settings = LiveSettings();
   lib3d::Viewer& viewer = *Objects.viewer;
@@ -26,6 +26,8 @@ void StartAnimation() {
   viewer.UpdateMatrix();
   Objects.scene->DrawBothPages();
 }
+
+namespace {
 
 // The inner loop: frame steps until an exit request, which is recorded as
 // the reason the run ended.

@@ -16,4 +16,9 @@ extern LoopState Loop;
 // Runs the animation of one cycle; returns with graphics mode left.
 void AnimationLoop();
 
+// The loop's start: the eye where the settings put it, aimed at the flock,
+// and the scene drawn into both pages, so the first flip never shows an
+// empty page.
+void StartAnimation();
+
 }  // namespace saver

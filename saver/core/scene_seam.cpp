@@ -1,12 +1,36 @@
 #include "saver/core/scene_seam.h"
 
+#include "saver/core/animation_loop.h"
+#include "saver/core/scene_setup.h"
+
 namespace saver {
 
-// No scene is built by this program yet: a cycle goes from the command line
-// straight to the save, so there is no Viewer, mouse or device to look at.
-void RunScene() {}
-void CopyViewerEye(Settings&) {}
-void DestroySceneObjects() {}
-void DestroyGraphics() {}
+void RunScene() {
+  SetUpMouseSensing();
+  SetUpScene();
+  AnimationLoop();
+}
+
+void CopyViewerEye(Settings& settings) {
+  if (Objects.viewer) {
+    settings.viewer_x = Objects.viewer->GetX();
+    settings.viewer_y = Objects.viewer->GetY();
+    settings.viewer_z = Objects.viewer->GetZ();
+  }
+}
+
+// The cycle ends in the reverse order of creation; the Scene list, which
+// only refers to the flock's triangles, goes with them.
+void DestroySceneObjects() {
+  Objects.keyboard.reset();
+  Objects.flock.reset();
+  Objects.scene.reset();
+  Objects.viewer.reset();
+  Objects.mouse.reset();
+}
+
+void DestroyGraphics() {
+  Objects.graphics.reset();
+}
 
 }  // namespace saver

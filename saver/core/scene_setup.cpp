@@ -7,12 +7,13 @@
 #include "platform/dos/dos.h"
 #include "saver/core/animation_loop.h"
 #include "saver/core/com_ports.h"
+#include "saver/core/run_options.h"
 #include "saver/core/settings.h"
 #include "saver/lib3d/fatal.h"
 
 namespace saver {
 
-SceneObjects Objects;
+CycleObjects Objects;
 uint8_t keyboardPortReference = 0;
 
 namespace {
@@ -78,7 +79,7 @@ void StartDoubleBuffering(lib3d::Graphics& graphics) {
 }
 
 void CreateSceneObjects(Settings& settings) {
-  SceneObjects& o = Objects;
+  CycleObjects& o = Objects;
   o.scene = Create<scene::Scene>("Mem:scene", *o.graphics, settings);
   o.flock = Create<scene::Flock>("Mem:flock", *o.graphics, *o.viewer, settings, settings.max_birds,
                                  0, settings.bird_elev, 0);
@@ -97,6 +98,23 @@ void BuildScene() {
 
 }  // namespace
 
+void SetUpMouseSensing() {
+  if (RunOptions.mouseSensing == 0) {
+    return;
+  }
+  // The Graphics device does not exist yet; the Mouse only keeps the pointer.
+  Objects.mouse = Create<lib3d::Mouse>("Out of memory", nullptr);
+  lib3d::Mouse& mouse = *Objects.mouse;
+  mouse.Reset();
+  if (mouse.present != 0) {
+    // Positions are used as the driver reports them: no offset.
+    mouse.offsetEnabled = 0;
+    mouse.SetOffset(4, 0);
+    mouse.referenceX = -1;
+    mouse.referenceY = -1;
+  }
+}
+
 void SetUpScene() {
   Settings& settings = LiveSettings();
   Loop.exitRequest = 0;
@@ -114,13 +132,6 @@ void SetUpScene() {
   CreateSceneObjects(settings);
   BuildScene();
   keyboardPortReference = dos::inportb(kKeyboardDataPort);
-}
-
-void DestroySceneObjects() {
-  Objects.keyboard.reset();
-  Objects.flock.reset();
-  Objects.scene.reset();
-  Objects.viewer.reset();
 }
 
 }  // namespace saver

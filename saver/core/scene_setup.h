@@ -9,15 +9,17 @@
 
 #include "saver/lib3d/graphics.h"
 #include "saver/lib3d/keyboard.h"
+#include "saver/lib3d/mouse.h"
 #include "saver/lib3d/viewer.h"
 #include "saver/scene/flock.h"
 #include "saver/scene/scene.h"
 
 namespace saver {
 
-// The objects of one cycle that the scene set-up creates. The frame loop and
-// the commands reach them here.
-struct SceneObjects {
+// The objects of one cycle: the Mouse of mouse sensing and what the scene
+// set-up creates. The frame loop and the commands reach them here.
+struct CycleObjects {
+  std::unique_ptr<lib3d::Mouse> mouse;
   std::unique_ptr<lib3d::Graphics> graphics;
   std::unique_ptr<lib3d::Viewer> viewer;
   std::unique_ptr<scene::Scene> scene;
@@ -25,17 +27,16 @@ struct SceneObjects {
   std::unique_ptr<lib3d::Keyboard> keyboard;
 };
 
-extern SceneObjects Objects;
+extern CycleObjects Objects;
 
 // The keyboard controller's data port as last read, the reference against
 // which keyboard-port sensing notices a key.
 extern uint8_t keyboardPortReference;
 
-void SetUpScene();
+// With mouse sensing on: the Mouse, reset, with its reference unset. Without
+// a mouse driver, mouse sensing does nothing.
+void SetUpMouseSensing();
 
-// Destroys the cycle's scene objects in the reverse order of their creation,
-// all but the graphics device, which the orderly exit releases after the
-// status is written.
-void DestroySceneObjects();
+void SetUpScene();
 
 }  // namespace saver

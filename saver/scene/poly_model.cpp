@@ -1,0 +1,92 @@
+#include "saver/scene/poly_model.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/bgi/graphics.h"
+#include "saver/lib3d/fatal.h"
+
+namespace scene {
+
+PolyModel::PolyModel(lib3d::Graphics& graphics, lib3d::Viewer& viewer)
+    : graphics_(graphics), viewer_(viewer) {
+  eraseBoxStart = {static_cast<int16_t>(bgi::getmaxx()), static_cast<int16_t>(bgi::getmaxy()), 0,
+                   0};
+  for (auto& slot : triangles_) {
+    slot.reset(new (std::nothrow) Triangle(*this));
+    if (!slot) {
+      lib3d::FatalMessage("Mem:Poly");
+    }
+  }
+}
+
+void PolyModel::ProjectVertices() {
+  const int page = graphics_.activePage;
+  for (BirdVertex& v : vertices) {
+    viewer_.Project(v.world, v.screen[page], v.depth, kBirdMargin, kBirdMargin);
+  }
+}
+
+int16_t PolyModel::IsVisible() const {
+  const int page = graphics_.activePage;
+  int16_t anyOnScreen = 0;
+  for (const BirdVertex& v : vertices) {
+    if (v.screen[page].visible) {
+      anyOnScreen = 1;
+    }
+    if (v.depth <= 0) {
+      return 0;
+    }
+  }
+  return anyOnScreen;
+}
+
+void PolyModel::PrepareTriangles() {
+  for (auto& t : triangles_) {
+    const int32_t depthSum =
+        vertices[t->vertex[0]].depth + vertices[t->vertex[1]].depth + vertices[t->vertex[2]].depth;
+    t->depthKey = depthSum / 3;
+    if (t->shadeMode != ShadeMode::kFixed) {
+      t->colour = WingColour(t->shadeMode, vertices[t->inner].world.y, vertices[t->outer].world.y,
+                             FacesFront(*t));
+    }
+    for (int corner = 0; corner < 3; ++corner) {
+      const lib3d::VisibleScreenPoint& s = OnDrawingPage(t->vertex[corner]);
+      t->points[corner] = {s.x, s.y};
+    }
+  }
+}
+
+int16_t PolyModel::FacesFront(const Triangle& t) const {
+  const lib3d::VisibleScreenPoint& p0 = OnDrawingPage(t.vertex[0]);
+  const lib3d::VisibleScreenPoint& p1 = OnDrawingPage(t.vertex[1]);
+  const lib3d::VisibleScreenPoint& p2 = OnDrawingPage(t.vertex[2]);
+  // 16-bit differences, sign-extended, then 32-bit products.
+  const int32_t d1x = static_cast<int16_t>(p1.x - p0.x);
+  const int32_t d1y = static_cast<int16_t>(p1.y - p0.y);
+  const int32_t d2x = static_cast<int16_t>(p2.x - p1.x);
+  const int32_t d2y = static_cast<int16_t>(p2.y - p1.y);
+  return d1x * d2y - d1y * d2x < 0 ? 1 : 0;
+}
+
+void PolyModel::EraseBox() {
+  // Every vertex widens the box, visible or not: one behind the eye still
+  // holds the coordinates of its last projection on this page.
+  eraseBox = eraseBoxStart;
+  const int page = graphics_.activePage;
+  for (const BirdVertex& v : vertices) {
+    eraseBox.minX = std::min(eraseBox.minX, v.screen[page].x);
+    eraseBox.minY = std::min(eraseBox.minY, v.screen[page].y);
+    eraseBox.maxX = std::max(eraseBox.maxX, v.screen[page].x);
+    eraseBox.maxY = std::max(eraseBox.maxY, v.screen[page].y);
+  }
+  bgi::bar(eraseBox.minX, eraseBox.minY, eraseBox.maxX, eraseBox.maxY);
+}
+
+void PolyModel::ClearDepthKeys() {
+  for (auto& t : triangles_) {
+    t->depthKey = 0;
+  }
+}
+
+}  // namespace scene

@@ -1,0 +1,96 @@
+#include "saver/scene/scene.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/bgi/graphics.h"
+#include "saver/lib3d/fatal.h"
+#include "saver/lib3d/vga_registers.h"
+
+namespace scene {
+namespace {
+
+constexpr int16_t kWholeScreenViewport = 0;
+
+}  // namespace
+
+int CompareDepthKeys(const Drawable* a, const Drawable* b) {
+  if (a->depthKey < b->depthKey) {
+    return 1;
+  }
+  return a->depthKey > b->depthKey ? -1 : 0;
+}
+
+Scene::Scene(lib3d::Graphics& graphics, const saver::Settings& settings)
+    : graphics_(graphics), settings_(settings) {}
+
+void Scene::Create() {
+  count_ = static_cast<int16_t>(settings_.max_birds * kBirdTriangles);
+  objects_.reset(new (std::nothrow) Drawable*[count_]);
+  if (!objects_) {
+    lib3d::FatalMessage("Mem:objects");
+  }
+}
+
+void Scene::Build(Flock& flock) {
+  flock_ = &flock;
+  int16_t n = 0;
+  for (int16_t b = 0; b < settings_.max_birds; ++b) {
+    for (int t = 0; t < kBirdTriangles; ++t) {
+      objects_[n++] = &flock.bird(b).triangle(t);
+    }
+  }
+}
+
+void Scene::ClearKeys() {
+  for (int16_t i = 0; i < count_; ++i) {
+    objects_[i]->depthKey = 0;
+  }
+}
+
+void Scene::EraseHiddenPage() {
+  graphics_.FlipActivePage();
+  // The top-left corner strip is cleared on the whole screen, whatever
+  // viewport the scene is drawn in.
+  const int16_t viewport = graphics_.currentViewport;
+  graphics_.SelectViewport(kWholeScreenViewport);
+  bgi::bar(0, 0, 16, 2);
+  graphics_.SelectViewport(viewport);
+  flock_->EraseBirds();
+}
+
+void Scene::DrawAndShow() {
+  flock_->UpdateForDraw();
+  SortByDepth();
+  DrawSorted();
+  lib3d::RestoreVgaState();
+  graphics_.FlipVisualPage();
+}
+
+void Scene::SortByDepth() {
+  std::sort(objects_.get(), objects_.get() + count_,
+            [](const Drawable* a, const Drawable* b) { return CompareDepthKeys(a, b) < 0; });
+}
+
+void Scene::DrawSorted() {
+  for (int16_t i = 0; i < count_; ++i) {
+    if (objects_[i]->depthKey != 0) {
+      objects_[i]->Draw();
+    }
+  }
+}
+
+void Scene::DrawBothPages() {
+  for (int pass = 0; pass < 2; ++pass) {
+    graphics_.FlipActivePage();
+    DrawAndShow();
+  }
+}
+
+void Scene::EraseBothPages() {
+  for (int pass = 0; pass < 2; ++pass) {
+    EraseHiddenPage();
+  }
+}
+
+}  // namespace scene

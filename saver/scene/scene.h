@@ -1,0 +1,54 @@
+// The scene list: every object whose drawing order depends on its distance
+// from the eye (the 19 triangles of every bird), and the order in which one
+// frame is erased and drawn.
+//
+// Nothing clears a whole page. Each object erases, on the page about to be
+// drawn, exactly what it drew there two frames earlier, from the screen
+// coordinates it kept for that page.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "saver/core/settings.h"
+#include "saver/lib3d/graphics.h"
+#include "saver/scene/drawable.h"
+#include "saver/scene/flock.h"
+
+namespace scene {
+
+// The sort's comparison of two table entries: +1 when a is nearer than b,
+// 0 when their keys are equal, -1 when a is farther (farthest first).
+int CompareDepthKeys(const Drawable* a, const Drawable* b);
+
+class Scene {
+ public:
+  Scene(lib3d::Graphics& graphics, const saver::Settings& settings);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  // Sizes the table from `max_birds`; "Mem:objects" when it cannot be had.
+  void Create();
+  // Fills the table with every bird's triangles, in bird and triangle order.
+  void Build(Flock& flock);
+  void ClearKeys();
+  void EraseHiddenPage();
+  void DrawAndShow();
+  void DrawBothPages();
+  void EraseBothPages();
+
+  int16_t count() const { return count_; }
+  Drawable* object(int16_t i) const { return objects_[i]; }
+
+ private:
+  void SortByDepth();
+  void DrawSorted();
+
+  lib3d::Graphics& graphics_;
+  const saver::Settings& settings_;
+  Flock* flock_ = nullptr;
+  int16_t count_ = 0;
+  std::unique_ptr<Drawable*[]> objects_;
+};
+
+}  // namespace scene

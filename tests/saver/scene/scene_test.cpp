@@ -1,0 +1,99 @@
+#include "saver/scene/scene.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/pc/machine.h"
+#include "platform/pc/vga.h"
+#include "saver/core/animation_loop.h"
+#include "saver/core/frame_step.h"
+#include "saver/core/run_options.h"
+#include "scene_fixture.h"
+
+namespace scene_test {
+namespace {
+
+constexpr uint16_t kPageOffsets[] = {0x0000, 0x8000};
+
+// Set pixels of a display page, over all four planes.
+int LitBytes(uint16_t pageOffset) {
+  const pc::Vga& vga = pc::TheMachine().vga();
+  int lit = 0;
+  for (uint16_t offset = 0; offset < pc::kPageBytes; ++offset) {
+    for (int plane = 0; plane < 4; ++plane) {
+      lit += vga.PlaneByte(plane, static_cast<uint16_t>(pageOffset + offset)) != 0;
+    }
+  }
+  return lit;
+}
+
+class SceneTest : public SceneFixture {
+ protected:
+  void SetUp() override {
+    SetUpFlock(24, 24);
+    saver::RunOptions.frameDelay_ms = 0;
+    saver::StartAnimation();
+  }
+};
+
+class SceneListTest : public SceneFixture {};
+
+TEST_F(SceneListTest, BuildListsEveryBirdsTrianglesInOrder) {
+  SetUpFlock(5, 1);
+  ASSERT_EQ(sceneList().count(), 5 * scene::kBirdTriangles);
+  for (int16_t b = 0; b < 5; ++b) {
+    for (int t = 0; t < scene::kBirdTriangles; ++t) {
+      EXPECT_EQ(sceneList().object(static_cast<int16_t>(b * scene::kBirdTriangles + t)),
+                &flock().bird(b).triangle(t));
+    }
+  }
+}
+
+TEST_F(SceneTest, BothPagesHoldTheSceneBeforeTheFirstFrame) {
+  EXPECT_GT(LitBytes(kPageOffsets[0]), 0);
+  EXPECT_GT(LitBytes(kPageOffsets[1]), 0);
+}
+
+TEST_F(SceneTest, DrawsFromTheFarthestToTheNearest) {
+  saver::FrameStep();
+  for (int16_t i = 1; i < sceneList().count(); ++i) {
+    ASSERT_GE(sceneList().object(static_cast<int16_t>(i - 1))->depthKey,
+              sceneList().object(i)->depthKey);
+  }
+  EXPECT_GT(sceneList().object(0)->depthKey, 0);
+}
+
+TEST_F(SceneTest, ComparisonOrdersFarthestFirst) {
+  scene::Drawable& near = flock().bird(0).triangle(0);
+  scene::Drawable& far = flock().bird(0).triangle(1);
+  near.depthKey = 5;
+  far.depthKey = 9;
+  EXPECT_EQ(scene::CompareDepthKeys(&near, &far), 1);
+  EXPECT_EQ(scene::CompareDepthKeys(&far, &near), -1);
+  EXPECT_EQ(scene::CompareDepthKeys(&far, &far), 0);
+}
+
+// Each object erases on a page exactly what it drew there two frames
+// earlier, through glides, removals, additions (some while a removal is
+// still under way) and height changes.
+TEST_F(SceneTest, EraseBothPagesLeavesBothPagesBlack) {
+  for (int frame = 0; frame < 300; ++frame) {
+    if (frame % 40 == 10) {
+      flock().RemoveBird();
+    }
+    if (frame % 60 == 30) {
+      flock().AddBird();
+    }
+    if (frame % 25 == 0) {
+      flock().ChangeFlockHeight(frame % 50 == 0 ? 1 : -1, 10);
+    }
+    saver::FrameStep();
+  }
+  ASSERT_GT(LitBytes(kPageOffsets[0]), 0);
+  ASSERT_GT(LitBytes(kPageOffsets[1]), 0);
+  sceneList().EraseBothPages();
+  EXPECT_EQ(LitBytes(kPageOffsets[0]), 0);
+  EXPECT_EQ(LitBytes(kPageOffsets[1]), 0);
+}
+
+}  // namespace
+}  // namespace scene_test
