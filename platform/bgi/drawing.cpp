@@ -9,7 +9,7 @@ namespace {
 
 // A rectangle given in viewport coordinates, on the screen.
 Rect ToScreen(const Rect& r) {
-  return Offset(r, Kernel().viewport.left, Kernel().viewport.top);
+  return Offset(r, Drawing().viewport.left, Drawing().viewport.top);
 }
 
 void FillRect(const Rect& r, int colour) {
@@ -26,24 +26,24 @@ void setviewport(int left, int top, int right, int bottom, int clip) {
     Fail(grError);
     return;
   }
-  Kernel().viewport = {left, top, right, bottom};
-  Kernel().clip = clip != 0;
+  Drawing().viewport = {left, top, right, bottom};
+  Drawing().clip = clip != 0;
 }
 
 // Clears the whole viewport to colour 0, whatever its clip flag.
 void clearviewport() {
   if (!InGraphics()) return;
-  const Rect& viewport = Kernel().viewport;
+  const Rect& viewport = Drawing().viewport;
   PlanarPen pen(ActiveSegment(), 0);
   for (int y = viewport.top; y <= viewport.bottom; ++y) pen.Span(y, viewport.left, viewport.right);
 }
 
 void setcolor(int colour) {
-  if (ValidColour(colour)) Kernel().colour = colour;
+  if (ValidColour(colour)) Drawing().colour = colour;
 }
 
 int getcolor() {
-  return Kernel().colour;
+  return Drawing().colour;
 }
 
 // Of the classic fill patterns only the two plain ones exist here.
@@ -53,21 +53,21 @@ void setfillstyle(int pattern, int colour) {
     return;
   }
   if (!ValidColour(colour)) return;
-  Kernel().fill_pattern = pattern;
-  Kernel().fill_colour = colour;
+  Drawing().fill_pattern = pattern;
+  Drawing().fill_colour = colour;
 }
 
 // Both corners belong to the bar; it has no outline.
 void bar(int left, int top, int right, int bottom) {
   if (!InGraphics()) return;
-  const int colour = Kernel().fill_pattern == EMPTY_FILL ? 0 : Kernel().fill_colour;
+  const int colour = Drawing().fill_pattern == EMPTY_FILL ? 0 : Drawing().fill_colour;
   FillRect(ToScreen(Spanning(left, top, right, bottom)), colour);
 }
 
 void line(int x1, int y1, int x2, int y2) {
   if (!InGraphics()) return;
-  const Rect& viewport = Kernel().viewport;
-  PlanarPen pen(ActiveSegment(), static_cast<uint8_t>(Kernel().colour));
+  const Rect& viewport = Drawing().viewport;
+  PlanarPen pen(ActiveSegment(), static_cast<uint8_t>(Drawing().colour));
   DrawLine(pen, x1 + viewport.left, y1 + viewport.top, x2 + viewport.left, y2 + viewport.top,
            DrawingClip());
 }
@@ -80,8 +80,8 @@ void putpixel(int x, int y, int colour) {
 // Pixels off the screen read as 0.
 unsigned getpixel(int x, int y) {
   if (!InGraphics()) return 0;
-  const int screen_x = x + Kernel().viewport.left;
-  const int screen_y = y + Kernel().viewport.top;
+  const int screen_x = x + Drawing().viewport.left;
+  const int screen_y = y + Drawing().viewport.top;
   if (!kScreen.Contains(screen_x, screen_y)) return 0;
   return ReadPixel(ActiveSegment(), screen_x, screen_y);
 }

@@ -56,7 +56,7 @@ void initgraph(int* driver, int* mode, const char* /*path*/) {
   pc::TheMachine().vga().SetDisplayStart(kPageStart[0]);
   ClearPage(0);
   ClearPage(1);
-  ResetDrawingState();
+  Drawing() = DrawingState{};
 }
 
 int graphresult() {
@@ -95,7 +95,7 @@ void getaspectratio(int* xasp, int* yasp) {
 }
 
 void setactivepage(int page) {
-  if (ValidPage(page)) Kernel().active_page = page;
+  if (ValidPage(page)) Drawing().active_page = page;
 }
 
 // The CRTC start address selects the page scanned out; a change of it is

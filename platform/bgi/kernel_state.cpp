@@ -9,14 +9,6 @@ KernelState& Kernel() {
   return state;
 }
 
-void ResetDrawingState() {
-  const bool in_graphics = Kernel().in_graphics;
-  const int error = Kernel().error;
-  Kernel() = KernelState{};
-  Kernel().in_graphics = in_graphics;
-  Kernel().error = error;
-}
-
 void Fail(int error) {
   Kernel().error = error;
 }
@@ -33,11 +25,11 @@ bool ValidColour(int colour) {
 }
 
 uint16_t ActiveSegment() {
-  return PageSegment(Kernel().active_page);
+  return PageSegment(Drawing().active_page);
 }
 
 Rect DrawingClip() {
-  return Kernel().clip ? Kernel().viewport : kScreen;
+  return Drawing().clip ? Drawing().viewport : kScreen;
 }
 
 // Bresenham's line, each pixel tested against the clip rectangle (lines the

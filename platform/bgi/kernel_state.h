@@ -15,9 +15,9 @@ constexpr int kMaxY = 349;
 constexpr int kMaxColour = 15;
 constexpr Rect kScreen{0, 0, kMaxX, kMaxY};
 
-struct KernelState {
-  bool in_graphics = false;
-  int error = grOk;
+// What initgraph sets to the classic defaults: full-screen viewport, colour
+// and fill at the maximum colour, default font, left/top text, page 0 active.
+struct DrawingState {
   int active_page = 0;
   Rect viewport = kScreen;  // absolute screen coordinates
   bool clip = true;
@@ -27,11 +27,16 @@ struct KernelState {
   textsettingstype text{DEFAULT_FONT, HORIZ_DIR, 1, LEFT_TEXT, TOP_TEXT};
 };
 
-KernelState& Kernel();
+struct KernelState {
+  bool in_graphics = false;
+  int error = grOk;
+  DrawingState drawing;
+};
 
-// The classic state after initgraph: full-screen viewport, colour and fill
-// at the maximum colour, default font, left/top text, page 0 active.
-void ResetDrawingState();
+KernelState& Kernel();
+inline DrawingState& Drawing() {
+  return Kernel().drawing;
+}
 
 // What the mode set loads: the EGA colours in DAC registers 0..63 and the
 // EGA default attribute palette.

@@ -16,10 +16,10 @@ constexpr int kDefaultFontCell = 8;
 constexpr int kMaxCharSize = 10;
 
 int Size() {
-  return Kernel().text.charsize;
+  return Drawing().text.charsize;
 }
 bool SmallFont() {
-  return Kernel().text.font == SMALL_FONT;
+  return Drawing().text.font == SMALL_FONT;
 }
 
 // A glyph coordinate in pixels at the present size, rounded half up.
@@ -34,7 +34,7 @@ int Advance(unsigned char c) {
 }
 
 int JustifiedLeft(int x, int width) {
-  switch (Kernel().text.horiz) {
+  switch (Drawing().text.horiz) {
     case CENTER_TEXT:
       return x - width / 2;
     case RIGHT_TEXT:
@@ -46,7 +46,7 @@ int JustifiedLeft(int x, int width) {
 
 // Top text starts its cell at y; bottom text ends it at y.
 int JustifiedTop(int y, int height) {
-  switch (Kernel().text.vert) {
+  switch (Drawing().text.vert) {
     case CENTER_TEXT:
       return y - height / 2;
     case BOTTOM_TEXT:
@@ -74,9 +74,9 @@ void settextstyle(int font, int direction, int charsize) {
     Fail(grError);
     return;
   }
-  Kernel().text.font = font;
-  Kernel().text.direction = direction;
-  Kernel().text.charsize = charsize;
+  Drawing().text.font = font;
+  Drawing().text.direction = direction;
+  Drawing().text.charsize = charsize;
 }
 
 void settextjustify(int horiz, int vert) {
@@ -84,12 +84,12 @@ void settextjustify(int horiz, int vert) {
     Fail(grError);
     return;
   }
-  Kernel().text.horiz = horiz;
-  Kernel().text.vert = vert;
+  Drawing().text.horiz = horiz;
+  Drawing().text.vert = vert;
 }
 
 void gettextsettings(textsettingstype* settings) {
-  *settings = Kernel().text;
+  *settings = Drawing().text;
 }
 
 int textwidth(const char* text) {
@@ -107,11 +107,11 @@ int textheight(const char* /*text*/) {
 
 void outtextxy(int x, int y, const char* text) {
   if (!InGraphics() || !SmallFont()) return;
-  const Rect& viewport = Kernel().viewport;
+  const Rect& viewport = Drawing().viewport;
   int left = viewport.left + JustifiedLeft(x, textwidth(text));
   const int top = viewport.top + JustifiedTop(y, textheight(text));
   const Rect clip = DrawingClip();
-  PlanarPen pen(ActiveSegment(), static_cast<uint8_t>(Kernel().colour));
+  PlanarPen pen(ActiveSegment(), static_cast<uint8_t>(Drawing().colour));
   for (const char* c = text; *c != '\0'; ++c) {
     const auto code = static_cast<unsigned char>(*c);
     if (const font::Glyph* glyph = font::SmallFontGlyph(code)) {

@@ -47,9 +47,12 @@ inline uint8_t PixelAt(int page, int x, int y) {
   return colour;
 }
 
-// The smallest rectangle holding every pixel of `region` whose colour is not
-// 0 (empty when there is none).
-inline bgi::Rect InkBox(int page, const bgi::Rect& region) {
+constexpr bgi::Rect kWholeScreen{0, 0, 639, 349};
+
+// The smallest rectangle holding every pixel of `area` (on the screen) whose
+// colour is not 0 (empty when there is none).
+inline bgi::Rect InkBox(int page, const bgi::Rect& area) {
+  const bgi::Rect region = bgi::Intersect(area, kWholeScreen);
   bgi::Rect box{region.right + 1, region.bottom + 1, region.left - 1, region.top - 1};
   for (int y = region.top; y <= region.bottom; ++y) {
     for (int x = region.left; x <= region.right; ++x) {
@@ -60,8 +63,6 @@ inline bgi::Rect InkBox(int page, const bgi::Rect& region) {
   }
   return box.left > box.right ? bgi::Rect{} : box;
 }
-
-constexpr bgi::Rect kWholeScreen{0, 0, 639, 349};
 
 class KernelTest : public ::testing::Test {
  protected:
