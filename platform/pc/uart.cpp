@@ -11,32 +11,23 @@ constexpr uint16_t kLineStatusRegister = 5;
 }  // namespace
 
 uint16_t Uarts::BaseAddress(int port) {
-  return port >= 1 && port <= kPorts ? kBaseAddresses[port - 1] : 0;
-}
-
-Uarts::Uart* Uarts::Find(int port) {
-  return port >= 1 && port <= kPorts ? &uarts_[port - 1] : nullptr;
-}
-
-const Uarts::Uart* Uarts::Find(int port) const {
-  return port >= 1 && port <= kPorts ? &uarts_[port - 1] : nullptr;
+  return Exists(port) ? kBaseAddresses[port - 1] : 0;
 }
 
 void Uarts::SetPresent(int port, bool present) {
-  if (Uart* uart = Find(port)) *uart = Uart{.present = present};
+  if (Exists(port)) uarts_[port - 1] = Uart{.present = present};
 }
 
 bool Uarts::Present(int port) const {
-  const Uart* uart = Find(port);
-  return uart != nullptr && uart->present;
+  return Exists(port) && uarts_[port - 1].present;
 }
 
 void Uarts::Receive(int port, uint8_t byte) {
-  Uart* uart = Find(port);
-  if (uart == nullptr || !uart->present) return;
-  uart->overrun |= uart->data_ready;
-  uart->received = byte;
-  uart->data_ready = true;
+  if (!Present(port)) return;
+  Uart& uart = uarts_[port - 1];
+  uart.overrun |= uart.data_ready;
+  uart.received = byte;
+  uart.data_ready = true;
 }
 
 std::optional<uint8_t> Uarts::Read(uint16_t io_port) {

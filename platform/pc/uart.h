@@ -43,8 +43,7 @@ class Uarts {
     bool overrun = false;
   };
 
-  Uart* Find(int port);
-  const Uart* Find(int port) const;
+  static bool Exists(int port) { return port >= 1 && port <= kPorts; }
 
   std::array<Uart, kPorts> uarts_{};
 };
