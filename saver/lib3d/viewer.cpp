@@ -40,6 +40,12 @@ int32_t Trunc(double value) {
   return TruncateToInt32(value);
 }
 
+// The same rule for a value still held at the 387's 80-bit precision; the
+// magnification's scales lie far inside 32 bits.
+int32_t TruncateExtended(long double value) {
+  return static_cast<int32_t>(value);
+}
+
 }  // namespace
 
 Viewer::Viewer()
@@ -99,6 +105,10 @@ void Viewer::UpdateMatrix() {
 
 // The scales fit a window a quarter of the viewport's size in each direction
 // at depth `magnification` to the viewport, corrected by the pixel aspect.
+// The 387 keeps the aspect `a` and the two scale expressions in its 80-bit
+// registers; only the named corner coordinates and spans are stored as
+// doubles. Computing `a` in double instead gives 200 for 199 at
+// magnification 50, so the extended precision is kept (long double).
 void Viewer::SetMagnification(int16_t m) {
   if (m > 0) {
     magnification = m;
@@ -121,11 +131,11 @@ void Viewer::SetMagnification(int16_t m) {
   }
   const double span_u = largest_u - smallest_u;
   const double span_v = largest_v - smallest_v;
-  const double a = hw / hh;
+  const long double a = static_cast<long double>(hw) / hh;
   const double span = a * span_u >= span_v ? span_u : span_v * hh / hw;
   const double ratio = static_cast<double>(Aspect.yasp) / Aspect.xasp;
-  scaleX = Trunc(width * ratio / span);
-  scaleY = Trunc(a * height / span);
+  scaleX = TruncateExtended(static_cast<long double>(width) * ratio / span);
+  scaleY = TruncateExtended(a * height / span);
 }
 
 float Viewer::ZoomIn(float amount) {
