@@ -1,6 +1,13 @@
 // The BGI graphics kernel: the calls the program makes, with their classic
 // names and constants, drawing into the virtual PC's planar video memory
 // through the same registers the program's own drawing uses.
+//
+// One mode: VGA / VGAMED, 640 x 350, 16 colours, two pages (page p at segment
+// A000h + p * 800h). Every call leaves the graphics controller in write mode
+// 0, replace, enable set/reset 0, bit mask FFh, and the map mask at 0Fh, and
+// expects that state on entry. Calls that reach the card before initgraph
+// draw nothing and report grNoInitGraph; refused arguments change nothing
+// and report grError (or the named error) through graphresult.
 #pragma once
 
 namespace bgi {
@@ -46,6 +53,8 @@ extern const unsigned char small_font[];
 int registerbgidriver(const void* driver);  // driver number, or < 0
 int registerbgifont(const void* font);      // font number, or < 0
 
+// DETECT chooses VGA / VGAMED. On failure *driver holds the error too, and
+// graphics mode is not entered (grNotDetected: the host has no display).
 void initgraph(int* driver, int* mode, const char* path);
 int graphresult();  // the last error, cleared by reading
 void closegraph();
@@ -67,12 +76,14 @@ void setrgbpalette(int colour_register, int red, int green, int blue);
 
 void setcolor(int colour);
 int getcolor();
-void setfillstyle(int pattern, int colour);
+void setfillstyle(int pattern, int colour);  // EMPTY_FILL (colour 0) or SOLID_FILL
 void bar(int left, int top, int right, int bottom);
 void line(int x1, int y1, int x2, int y2);
 void putpixel(int x, int y, int colour);
 unsigned getpixel(int x, int y);
 
+// HORIZ_DIR, sizes 1..10. DEFAULT_FONT keeps its 8 x 8 metrics but is not
+// drawn; SMALL_FONT is the stroked font (sizes 4 and 5 are its design sizes).
 void settextstyle(int font, int direction, int charsize);
 void settextjustify(int horiz, int vert);
 void gettextsettings(textsettingstype* settings);

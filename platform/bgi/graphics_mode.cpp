@@ -17,7 +17,7 @@ constexpr uint16_t kPageStart[2] = {0x0000, 0x8000};
 
 int ChooseMode(int* driver, int* mode) {
   if (*driver == DETECT) {
-    // The only mode this card offers with two pages.
+    // The one mode this kernel's driver provides.
     *driver = VGA;
     *mode = VGAMED;
   }
