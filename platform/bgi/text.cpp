@@ -27,7 +27,8 @@ int ScaleUnits(int units) {
   return (units * Size() * 2 + font::kDesignSize) / (2 * font::kDesignSize);
 }
 
-// Advances are truncated, so that a text is exactly the sum of its characters.
+// Each character's advance is scaled (and truncated) on its own, so a text's
+// width is exactly the sum of its characters' widths.
 int Advance(unsigned char c) {
   const font::Glyph* glyph = font::SmallFontGlyph(c);
   return glyph == nullptr ? 0 : glyph->advance * Size() / font::kDesignSize;

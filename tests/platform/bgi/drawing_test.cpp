@@ -1,5 +1,6 @@
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/pc/ports.h"
 #include "tests/platform/bgi/kernel_fixture.h"
