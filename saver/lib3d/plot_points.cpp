@@ -20,22 +20,39 @@ bool InsideClip(int16_t x, int16_t y) {
   return y >= ClipRect.top && y <= ClipRect.bottom && x >= ClipRect.left && x <= ClipRect.right;
 }
 
-void PlotPixel(int16_t x, int16_t y, uint8_t colour) {
-  SetGraphicsRegister(kSetResetRegister, colour);
-  SetGraphicsRegister(kBitMaskRegister, PixelBit(x));
-  WriteLatchedByte(PixelOffset(x, y));
-}
+// Set/reset colour and bit mask, each sent only when it changes from the
+// previous point's: ground lights share few colours and many share a column.
+class PointRegisters {
+ public:
+  void Plot(int16_t x, int16_t y, uint8_t colour) {
+    if (colour != colour_) {
+      SetGraphicsRegister(kSetResetRegister, colour);
+      colour_ = colour;
+    }
+    const uint8_t bit = PixelBit(x);
+    if (bit != mask_) {
+      SetGraphicsRegister(kBitMaskRegister, bit);
+      mask_ = bit;
+    }
+    WriteLatchedByte(PixelOffset(x, y));
+  }
+
+ private:
+  int colour_ = -1;  // unknown until the first point
+  int mask_ = -1;
+};
 
 // Plots every visible entry in the colour `colour_of` gives for it.
 template <typename ColourOf>
 void PlotList(const PointList& list, ColourOf colour_of) {
   SetGraphicsRegister(kEnableSetResetRegister, 0x0F);
+  PointRegisters registers;
   const auto* entry = static_cast<const uint8_t*>(list.base);
   for (int i = 0; i < list.count; ++i, entry += list.stride) {
     const int16_t x = ReadWord(entry, 0);
     const int16_t y = ReadWord(entry, 2);
     if (InsideClip(x, y)) {
-      PlotPixel(x, y, colour_of(entry));
+      registers.Plot(x, y, colour_of(entry));
     }
   }
   RestoreVgaState();
