@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstdint>
 
 namespace lib3d {
@@ -28,11 +29,13 @@ constexpr double FixedToDouble(Fixed value) {
   return value / 65536.0;
 }
 
-// The FPU's truncating double-to-integer store (FISTTP to 64 bits) keeping
-// the low 32 bits. Values outside the 64-bit range store the "integer
-// indefinite" 8000000000000000h, whose low half is 0.
-constexpr int32_t TruncateToInt32(double value) {
-  constexpr double kTwoTo63 = 9223372036854775808.0;
+// The FPU's truncating store of a double (or of a value still in an 80-bit
+// register) to a 64-bit integer, keeping the low 32 bits. Values outside the
+// 64-bit range store the "integer indefinite" 8000000000000000h, whose low
+// half is 0.
+template <std::floating_point Real>
+constexpr int32_t TruncateToInt32(Real value) {
+  constexpr Real kTwoTo63 = 9223372036854775808.0;
   if (!(value > -kTwoTo63 && value < kTwoTo63)) {
     return 0;
   }

@@ -127,9 +127,9 @@ void Graphics::GetViewport(int16_t index, ViewportSlot& out) const {
 
 void Graphics::SelectViewport(int16_t index) {
   const ViewportSlot& slot = viewports[index];
-  viewRect = slot;
+  viewRect = {slot.left, slot.top, slot.right, slot.bottom};
   bgi::setviewport(slot.left, slot.top, slot.right, slot.bottom, 1);
-  ClipRect = {slot.left, slot.top, slot.right, slot.bottom};
+  ClipRect = viewRect;
   currentViewport = index;
   SetClipEdges(ClipRect);
 }

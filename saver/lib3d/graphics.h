@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "saver/lib3d/draw_state.h"
 #include "saver/lib3d/points.h"
 
 namespace lib3d {
@@ -66,7 +67,7 @@ class Graphics {
   int16_t displayMode = 0;  // 0: the kernel's setvisualpage shows a page
   std::array<ViewportSlot, kViewportSlots> viewports{};
   int16_t currentViewport = 0;
-  ViewportSlot viewRect{};  // left, top, right, bottom of the selected slot
+  Rect viewRect{};  // left, top, right, bottom of the selected slot
   int16_t activePage = 0;
   int16_t visualPage = 0;
   int16_t backgroundColour = 0;

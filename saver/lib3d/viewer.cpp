@@ -40,12 +40,6 @@ int32_t Trunc(double value) {
   return TruncateToInt32(value);
 }
 
-// The same rule for a value still held at the 387's 80-bit precision; the
-// magnification's scales lie far inside 32 bits.
-int32_t TruncateExtended(long double value) {
-  return static_cast<int32_t>(value);
-}
-
 }  // namespace
 
 Viewer::Viewer()
@@ -134,8 +128,8 @@ void Viewer::SetMagnification(int16_t m) {
   const long double a = static_cast<long double>(hw) / hh;
   const double span = a * span_u >= span_v ? span_u : span_v * hh / hw;
   const double ratio = static_cast<double>(Aspect.yasp) / Aspect.xasp;
-  scaleX = TruncateExtended(static_cast<long double>(width) * ratio / span);
-  scaleY = TruncateExtended(a * height / span);
+  scaleX = TruncateToInt32(static_cast<long double>(width) * ratio / span);
+  scaleY = TruncateToInt32(a * height / span);
 }
 
 float Viewer::ZoomIn(float amount) {
