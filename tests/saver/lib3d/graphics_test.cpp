@@ -1,6 +1,9 @@
 #include "saver/lib3d/graphics.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #include "platform/bgi/graphics.h"
 #include "saver/lib3d/draw_state.h"
