@@ -11,10 +11,8 @@ void FramePainter::SetTarget(const PixelTarget& target, ColourMapper map_colour)
   target_ = target;
   map_colour_ = std::move(map_colour);
   fit_ = FitFourByThree(target.width, target.height);
-  source_column_.resize(static_cast<std::size_t>(fit_.w));
-  for (int x = 0; x < fit_.w; ++x) {
-    source_column_[static_cast<std::size_t>(x)] = static_cast<uint16_t>(SourceColumn(x, fit_.w));
-  }
+  column_run_.assign(kScreenWidth, 0);
+  for (int x = 0; x < fit_.w; ++x) ++column_run_[static_cast<std::size_t>(SourceColumn(x, fit_.w))];
   // Rows a short window cannot show get no lines: they take their successor's start.
   first_line_.assign(kScreenHeight + 1, fit_.h);
   for (int y = fit_.h - 1; y >= 0; --y)
@@ -62,6 +60,12 @@ const std::vector<Rect>& FramePainter::Repaint() {
 
 void FramePainter::MapColours() {
   for (std::size_t i = 0; i < mapped_.size(); ++i) mapped_[i] = map_colour_(shown_->colours[i]);
+  // Two pixels side by side in memory order (this is a little-endian host).
+  for (std::size_t left = 0; left < 16; ++left) {
+    for (std::size_t right = 0; right < 16; ++right) {
+      mapped_pairs_[left << 4 | right] = uint64_t{mapped_[left]} | uint64_t{mapped_[right]} << 32;
+    }
+  }
 }
 
 void FramePainter::FillTarget(uint32_t value) {
@@ -80,17 +84,31 @@ void FramePainter::PaintRow(int row) {
   if (first == end) return;
   const uint8_t* source = &shown_->pixels[static_cast<std::size_t>(row) * kScreenWidth];
   uint8_t* first_line = target_.pixels + (fit_.y + first) * target_.pitch_bytes + fit_.x * 4;
-  auto* out = reinterpret_cast<uint32_t*>(first_line);
   if (fit_.w == kScreenWidth) {
-    for (int x = 0; x < kScreenWidth; ++x) out[x] = mapped_[source[x] & 15];
+    ConvertPairs(source, first_line);
   } else {
-    for (std::size_t x = 0; x < source_column_.size(); ++x) {
-      out[x] = mapped_[source[source_column_[x]] & 15];
-    }
+    ConvertScaled(source, first_line);
   }
   const std::size_t line_bytes = static_cast<std::size_t>(fit_.w) * 4;
   for (int line = first + 1; line < end; ++line) {
     std::memcpy(first_line + (line - first) * target_.pitch_bytes, first_line, line_bytes);
+  }
+}
+
+// Column for column, two pixels per lookup: the hot path of a 640-wide window.
+void FramePainter::ConvertPairs(const uint8_t* source, uint8_t* line) const {
+  for (int x = 0; x < kScreenWidth; x += 2) {
+    const uint64_t pair = mapped_pairs_[((source[x] & 15u) << 4) | (source[x + 1] & 15u)];
+    std::memcpy(line + x * 4, &pair, sizeof pair);
+  }
+}
+
+// Each picture column as a run of the target columns that show it.
+void FramePainter::ConvertScaled(const uint8_t* source, uint8_t* line) const {
+  const std::array<uint32_t, 16> colours = mapped_;  // a local copy: stores cannot alias it
+  auto* out = reinterpret_cast<uint32_t*>(line);
+  for (std::size_t x = 0; x < kScreenWidth; ++x) {
+    out = std::fill_n(out, column_run_[x], colours[source[x] & 15]);
   }
 }
 

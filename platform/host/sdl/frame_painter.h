@@ -46,15 +46,18 @@ class FramePainter {
   void MapColours();
   void FillTarget(uint32_t value);
   void PaintRow(int row);
+  void ConvertPairs(const uint8_t* source, uint8_t* line) const;
+  void ConvertScaled(const uint8_t* source, uint8_t* line) const;
   void AddChangedRows(int first_row, int end_row);
 
   PixelTarget target_;
   ColourMapper map_colour_;
   Rect fit_;
-  std::vector<uint16_t> source_column_;  // per target column of the picture
-  std::vector<int> first_line_;          // per picture row, its first target line (351 entries)
-  std::array<uint32_t, 16> mapped_{};
-  std::unique_ptr<Picture> shown_;  // the picture the target holds
+  std::vector<uint16_t> column_run_;   // per picture column, the target columns showing it
+  std::vector<int> first_line_;        // per picture row, its first target line (351 entries)
+  std::array<uint32_t, 16> mapped_{};  // target pixel of each colour number
+  std::array<uint64_t, 256> mapped_pairs_{};  // two target pixels of two colour numbers
+  std::unique_ptr<Picture> shown_;            // the picture the target holds
   bool repaint_all_ = true;
   std::vector<Rect> changed_;
 };

@@ -46,6 +46,14 @@ std::unique_ptr<Picture> Bands() {
   return picture;
 }
 
+// An X error (a window read back while off screen, ...) fails the test
+// instead of ending the process as Xlib's default handler does.
+int FailOnXError(Display*, XErrorEvent* error) {
+  ADD_FAILURE() << "X error " << static_cast<int>(error->error_code) << " on request "
+                << static_cast<int>(error->request_code);
+  return 0;
+}
+
 unsigned long Pixel(Rgb c) {
   return (static_cast<unsigned long>(c.r) << 16) | (c.g << 8) | c.b;
 }
@@ -58,7 +66,16 @@ class SdlHostTest : public testing::Test {
     if (RunCommand("command -v xdotool").empty()) GTEST_SKIP() << "xdotool is not installed";
     x_ = XOpenDisplay(server_.display().c_str());
     ASSERT_NE(x_, nullptr);
-    host_ = MakeSdlHost(HostOptions{});
+    XSetErrorHandler(FailOnXError);
+  }
+  void TearDown() override {
+    host_.reset();
+    if (x_ != nullptr) XCloseDisplay(x_);
+  }
+
+  // Opens the host's window and finds it by its title.
+  void OpenWindow(const HostOptions& options = {}) {
+    host_ = MakeSdlHost(options);
     ASSERT_NE(host_, nullptr);
     ASSERT_TRUE(host_->OpenDisplay());
     PumpUntil([this] {
@@ -68,9 +85,9 @@ class SdlHostTest : public testing::Test {
     });
     ASSERT_NE(window_, 0u) << "no window titled Moonglide";
   }
-  void TearDown() override {
-    host_.reset();
-    if (x_ != nullptr) XCloseDisplay(x_);
+  std::string Geometry() {
+    const std::string text = RunCommand("xdotool getwindowgeometry " + std::to_string(window_));
+    return text.substr(text.find("Geometry: ") + 10);
   }
 
   // Pumps the host's events into the sink until `done` or 3 seconds passed.
@@ -109,6 +126,8 @@ class SdlHostTest : public testing::Test {
   // Every pixel of the 4:3 area shows its picture pixel by nearest neighbour.
   void ExpectShows(const Picture& picture, const std::vector<unsigned long>& window, int window_w,
                    int ox, int oy, int w, int h) {
+    ASSERT_GE(window.size(), static_cast<std::size_t>((oy + h) * window_w))
+        << "window not read back";
     for (int y = 0; y < h; ++y) {
       for (int x = 0; x < w; ++x) {
         const uint8_t colour =
@@ -128,10 +147,9 @@ class SdlHostTest : public testing::Test {
 };
 
 TEST_F(SdlHostTest, ShowsThePictureAt4By3InA640By480Window) {
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
   EXPECT_EQ(RunCommand("xdotool getwindowname " + std::to_string(window_)), "Moonglide\n");
-  EXPECT_NE(
-      RunCommand("xdotool getwindowgeometry " + std::to_string(window_)).find("Geometry: 640x480"),
-      std::string::npos);
+  EXPECT_EQ(Geometry(), "640x480\n");  // on a 1024 x 768 screen, scale 1 is the largest that fits
   auto picture = Bands();
   host_->ShowFrame(*picture);
   PumpFor(50);
@@ -144,14 +162,23 @@ TEST_F(SdlHostTest, ShowsThePictureAt4By3InA640By480Window) {
   ExpectShows(*picture, Capture(640, 480), 640, 0, 0, 640, 480);
 }
 
+TEST_F(SdlHostTest, ScaleMultipliesTheWindowSize) {
+  HostOptions options;
+  options.scale = 2;
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(options));
+  EXPECT_EQ(Geometry(), "1280x960\n");
+}
+
 TEST_F(SdlHostTest, AResizedWindowIsRepaintedWithBlackBars) {
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
   const auto picture = Bands();
   host_->ShowFrame(*picture);
   XMoveResizeWindow(x_, window_, 0, 0, 1000, 500);  // all on screen, or X cannot read it back
   XSync(x_, False);
   PumpFor(200);
   const std::vector<unsigned long> window = Capture(1000, 500);
-  ExpectShows(*picture, window, 1000, 167, 0, 666, 500);  // 4:3 of 500 lines is 666 wide
+  ASSERT_NO_FATAL_FAILURE(
+      ExpectShows(*picture, window, 1000, 167, 0, 666, 500));  // 4:3 of 500 lines: 666 wide
   for (int y = 0; y < 500; y += 5) {
     ASSERT_EQ(window[static_cast<std::size_t>(y * 1000)], 0u);
     ASSERT_EQ(window[static_cast<std::size_t>(y * 1000 + 166)], 0u);
@@ -161,6 +188,7 @@ TEST_F(SdlHostTest, AResizedWindowIsRepaintedWithBlackBars) {
 }
 
 TEST_F(SdlHostTest, KeysArriveAsSet1MakeAndBreakCodes) {
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
   Xdotool("windowfocus --sync " + std::to_string(window_));
   sink_.events.clear();
   RunCommand(
@@ -182,6 +210,7 @@ TEST_F(SdlHostTest, KeysArriveAsSet1MakeAndBreakCodes) {
 }
 
 TEST_F(SdlHostTest, HeldKeysAreNotRepeatedByTheHost) {
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
   Xdotool("windowfocus --sync " + std::to_string(window_));
   sink_.events.clear();
   RunCommand("xdotool keydown z sleep 0.8 keyup z");  // the X server's auto-repeat starts at 660 ms
@@ -190,6 +219,7 @@ TEST_F(SdlHostTest, HeldKeysAreNotRepeatedByTheHost) {
 }
 
 TEST_F(SdlHostTest, MouseIsReportedIn640By350Coordinates) {
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
   const std::string id = std::to_string(window_);
   Xdotool("mousemove --window " + id + " 320 240");
   ASSERT_FALSE(sink_.events.empty());
@@ -207,6 +237,7 @@ TEST_F(SdlHostTest, MouseIsReportedIn640By350Coordinates) {
 
 // The window manager's close button asks with WM_DELETE_WINDOW.
 TEST_F(SdlHostTest, ClosingTheWindowPressesEsc) {
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
   XEvent close{};
   close.xclient.type = ClientMessage;
   close.xclient.window = window_;
