@@ -75,10 +75,14 @@ void PolyModel::EraseBox() {
   eraseBox = eraseBoxStart;
   const int page = graphics_.activePage;
   for (const BirdVertex& v : vertices) {
-    eraseBox.minX = std::min(eraseBox.minX, v.screen[page].x);
-    eraseBox.minY = std::min(eraseBox.minY, v.screen[page].y);
-    eraseBox.maxX = std::max(eraseBox.maxX, v.screen[page].x);
-    eraseBox.maxY = std::max(eraseBox.maxY, v.screen[page].y);
+    // Copied out first: the packed screen records give their fields no
+    // alignment to bind a reference to.
+    const int16_t x = v.screen[page].x;
+    const int16_t y = v.screen[page].y;
+    eraseBox.minX = std::min(eraseBox.minX, x);
+    eraseBox.minY = std::min(eraseBox.minY, y);
+    eraseBox.maxX = std::max(eraseBox.maxX, x);
+    eraseBox.maxY = std::max(eraseBox.maxY, y);
   }
   bgi::bar(eraseBox.minX, eraseBox.minY, eraseBox.maxX, eraseBox.maxY);
 }
