@@ -62,6 +62,36 @@ TEST_F(SceneTest, DrawsFromTheFarthestToTheNearest) {
   EXPECT_GT(sceneList().object(0)->depthKey, 0);
 }
 
+int16_t KeyedTriangles(const scene::Bird& b) {
+  int16_t keyed = 0;
+  for (int t = 0; t < scene::kBirdTriangles; ++t) {
+    keyed += b.triangle(t).depthKey != 0;
+  }
+  return keyed;
+}
+
+TEST_F(SceneTest, BirdOffScreenOrBehindTheEyeGetsNoKeys) {
+  scene::Bird& b = flock().bird(1);
+  flock().UpdateForDraw();
+  ASSERT_EQ(b.IsVisible(), 1);
+  EXPECT_EQ(KeyedTriangles(b), scene::kBirdTriangles);
+  struct Move {
+    const char* where;
+    int32_t dx, dy, dz;
+  };
+  // The eye is at (-350, 1900, -860) looking south at the flock.
+  const Move moves[] = {{"far east, off the screen", 40000, 0, 0}, {"behind the eye", 0, 0, -3000}};
+  for (const Move& m : moves) {
+    SCOPED_TRACE(m.where);
+    b.Translate(m.dx, m.dy, m.dz);
+    flock().UpdateForDraw();
+    EXPECT_EQ(b.IsVisible(), 0);
+    EXPECT_EQ(KeyedTriangles(b), 0);
+    b.Translate(-m.dx, -m.dy, -m.dz);
+  }
+  EXPECT_EQ(flock().AnyBirdVisible(), 1);
+}
+
 TEST_F(SceneTest, ComparisonOrdersFarthestFirst) {
   scene::Drawable& near = flock().bird(0).triangle(0);
   scene::Drawable& far = flock().bird(0).triangle(1);
