@@ -1,0 +1,35 @@
+// A fresh directory standing in for the program's own: the settings file and
+// its temporary copy are MGLIDE.INI and MGLIDE.TMP in it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace saver::testing {
+
+class ProgramDir {
+ public:
+  ProgramDir();
+  ~ProgramDir();
+  ProgramDir(const ProgramDir&) = delete;
+  ProgramDir& operator=(const ProgramDir&) = delete;
+
+  const std::filesystem::path& path() const { return dir_; }
+  std::string ProgramPath() const { return (dir_ / "mglide").string(); }
+  std::filesystem::path Ini() const { return dir_ / "MGLIDE.INI"; }
+  std::filesystem::path Tmp() const { return dir_ / "MGLIDE.TMP"; }
+
+  void WriteIni(std::string_view bytes) const;
+  std::string ReadIni() const;
+
+ private:
+  std::filesystem::path dir_;
+};
+
+// `text` with every LF made CR LF, as a DOS text file holds it.
+std::string Crlf(std::string_view text);
+std::string ReadBytes(const std::filesystem::path& path);
+void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace saver::testing
