@@ -196,11 +196,6 @@ void IniFile::SetValue(Key key, const char* text) {
 }
 
 bool IniFile::CopyReplacing(std::FILE* temporary, Key key, const char* text, bool& replaced) {
-  // The copy keeps the settings file's permissions.
-  struct stat status {};
-  if (fstat(fileno(file), &status) == 0) {
-    (void)fchmod(fileno(temporary), status.st_mode & 07777);
-  }
   char line[kPieceSize];
   size_t length = 0;
   while ((length = ReadTextPiece(file, line, sizeof line)) > 0) {
