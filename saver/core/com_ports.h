@@ -18,5 +18,9 @@ extern ComPortTable comPorts;
 
 // Copies the BIOS table and clears the accumulator.
 void ReadComPortTable();
+// With COM-port sensing on: ORs the line status register (base + 5) of every
+// listed port into the accumulator. Reading it clears the UART's error bits;
+// the accumulator keeps them for the wake poll.
+void PollComPorts();
 
 }  // namespace saver
