@@ -1,5 +1,6 @@
 #include "saver/core/animation_loop.h"
 
+#include "saver/core/camera_director.h"
 #include "saver/core/exit_status.h"
 #include "saver/core/frame_step.h"
 #include "saver/core/scene_setup.h"
@@ -9,15 +10,9 @@ namespace saver {
 
 LoopState Loop;
 
-namespace {
-
-// The viewer looks at a point this far south of the flock.
-constexpr int32_t kTargetBehindFlock = 30;
-
-}  // namespace
-
 void StartAnimation() {
   const Settings& settings = LiveSettings();
+  ClearInARowCounts();
   lib3d::Viewer& viewer = *Objects.viewer;
   const lib3d::WorldPoint& flock = Objects.flock->position;
   viewer.SetPosition(settings.viewer_x, settings.viewer_y, settings.viewer_z);
@@ -44,6 +39,8 @@ void RunUntilStopped() {
 void AnimationLoop() {
   StartAnimation();
   RunUntilStopped();
+  // The eye saved at exit is never a ground-level one.
+  RestoreEyeAfterGroundView();
   Objects.graphics->Close();
 }
 

@@ -11,6 +11,9 @@
 
 namespace saver {
 
+// Outside a ground view the eye looks at a point this far south of the flock.
+inline constexpr int32_t kTargetBehindFlock = 30;
+
 enum class CameraState : int16_t {
   Orbiting = 0,
   GroundView = 1,

@@ -2,8 +2,10 @@
 
 #include "platform/dos/dos.h"
 #include "saver/core/animation_loop.h"
+#include "saver/core/camera_director.h"
 #include "saver/core/run_options.h"
 #include "saver/core/scene_setup.h"
+#include "saver/core/settings.h"
 
 namespace saver {
 namespace {
@@ -21,7 +23,12 @@ void ReadKey() {
 void FrameStep() {
   Objects.scene->EraseHiddenPage();
   ReadKey();
+  MoveEyeWithGround();
   Objects.flock->AnimateBirds();
+  const Settings& settings = LiveSettings();
+  Objects.ground->MoveLights(static_cast<int16_t>(settings.bird_speed));
+  Objects.forest->MoveTrees(settings.bird_speed);
+  DirectorStep(0);
   Objects.scene->DrawAndShow();
   dos::delay(static_cast<uint16_t>(RunOptions.frameDelay_ms));
   if (RunOptions.quietCountdown > 0) {

@@ -20,9 +20,12 @@ void CopyViewerEye(Settings& settings) {
 }
 
 // The cycle ends in the reverse order of creation; the Scene list, which
-// only refers to the flock's triangles, goes with them.
+// only refers to the flock's triangles and the forest's trees, goes with them.
 void DestroySceneObjects() {
   Objects.keyboard.reset();
+  Objects.forest.reset();
+  Objects.environment.reset();
+  Objects.ground.reset();
   Objects.flock.reset();
   Objects.scene.reset();
   Objects.viewer.reset();

@@ -6,6 +6,7 @@
 #include "platform/bgi/graphics.h"
 #include "platform/dos/dos.h"
 #include "saver/core/animation_loop.h"
+#include "saver/core/camera_director.h"
 #include "saver/core/com_ports.h"
 #include "saver/core/run_options.h"
 #include "saver/core/settings.h"
@@ -36,6 +37,9 @@ constexpr RgbRegister kTreeColours[] = {
 constexpr int16_t kWholeScreenViewport = 0;
 constexpr int16_t kSceneViewport = 1;
 constexpr int16_t kHelpSceneViewport = 2;
+// The forest is a strip 12000 units wide and 30000 deep.
+constexpr int32_t kForestHalfWidth = 6000;
+constexpr int32_t kForestDepth = 15000;
 
 // Allocates one object of the cycle, or ends the program with `message`.
 template <typename T, typename... Args>
@@ -83,16 +87,25 @@ void CreateSceneObjects(Settings& settings) {
   o.scene = Create<scene::Scene>("Mem:scene", *o.graphics, settings);
   o.flock = Create<scene::Flock>("Mem:flock", *o.graphics, *o.viewer, settings, settings.max_birds,
                                  0, settings.bird_elev, 0);
+  o.ground = Create<scene::Ground>("Mem:ground", *o.viewer, settings);
+  o.environment = Create<scene::SceneEnvironment>("Mem:env", *o.viewer, *o.graphics);
+  o.forest = Create<scene::Forest>("Mem:forest", *o.environment, settings, settings.max_trees,
+                                   kForestHalfWidth, kForestDepth);
   o.keyboard.reset(new (std::nothrow) lib3d::Keyboard());
   if (!o.keyboard) {
     lib3d::FatalError(0);
   }
 }
 
-void BuildScene() {
+void BuildScene(Settings& settings) {
+  // Each AddTree moves `trees` along with the active count.
+  const int16_t trees = settings.trees;
+  for (int16_t i = 0; i < trees; ++i) {
+    Objects.forest->AddTree();
+  }
   Objects.flock->PrepareBirds();
   Objects.scene->Create();
-  Objects.scene->Build(*Objects.flock);
+  Objects.scene->Build(*Objects.flock, *Objects.forest, *Objects.ground);
   Objects.scene->ClearKeys();
 }
 
@@ -120,6 +133,7 @@ void SetUpScene() {
   Loop.exitRequest = 0;
   comPorts.lineStatus = 0;
   dos::srand(static_cast<unsigned>(dos::time(nullptr)));
+  StartDirector();
 
   Objects.graphics = Create<lib3d::Graphics>("Mem:graphics");
   Objects.viewer = Create<lib3d::Viewer>("Mem:viewer");
@@ -130,7 +144,7 @@ void SetUpScene() {
   Objects.viewer->SetMagnification(settings.zoom);
 
   CreateSceneObjects(settings);
-  BuildScene();
+  BuildScene(settings);
   keyboardPortReference = dos::inportb(kKeyboardDataPort);
 }
 

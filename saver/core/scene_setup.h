@@ -12,7 +12,10 @@
 #include "saver/lib3d/mouse.h"
 #include "saver/lib3d/viewer.h"
 #include "saver/scene/flock.h"
+#include "saver/scene/forest.h"
+#include "saver/scene/ground.h"
 #include "saver/scene/scene.h"
+#include "saver/scene/scene_environment.h"
 
 namespace saver {
 
@@ -24,6 +27,9 @@ struct CycleObjects {
   std::unique_ptr<lib3d::Viewer> viewer;
   std::unique_ptr<scene::Scene> scene;
   std::unique_ptr<scene::Flock> flock;
+  std::unique_ptr<scene::Ground> ground;
+  std::unique_ptr<scene::SceneEnvironment> environment;
+  std::unique_ptr<scene::Forest> forest;
   std::unique_ptr<lib3d::Keyboard> keyboard;
 };
 

@@ -16,12 +16,12 @@ namespace scene {
 
 class Forest {
  public:
-  // treeCount trees at x = random(halfWidth) * 2 - halfWidth and
-  // z = depth - random(depth) * 2, none active yet. Reseeds the random
+  // treeCount trees at x = random(half_width) * 2 - half_width and
+  // z = forest_depth - random(forest_depth) * 2, none active yet. Reseeds the random
   // numbers from the clock first. Ends the program when a tree cannot be
   // allocated.
   Forest(const SceneEnvironment& environment, saver::Settings& settings, int16_t treeCount,
-         int32_t halfWidth, int32_t depth);
+         int32_t half_width, int32_t forest_depth);
   Forest(const Forest&) = delete;
   Forest& operator=(const Forest&) = delete;
 
@@ -51,7 +51,6 @@ class Forest {
 
   saver::Settings& settings_;
   std::unique_ptr<std::unique_ptr<Tree>[]> trees_;
-  int16_t treeCount_ = 0;
   int16_t built_ = 0;
   int16_t active_ = 0;
 };

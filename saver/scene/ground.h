@@ -38,14 +38,12 @@ struct ColourScheme {
   std::array<SchemeColour, 2> colours{};
 };
 
-#pragma pack(push, 1)
 // The two page records form the point list the plotters walk (stride 14);
 // both colour bytes always hold the light's palette colour.
 struct GroundLight {
   lib3d::GroundPoint position{};
   std::array<lib3d::ColouredScreenPoint, 2> page{};
 };
-#pragma pack(pop)
 static_assert(sizeof(GroundLight) == 14);
 
 class Ground {

@@ -25,20 +25,25 @@ Scene::Scene(lib3d::Graphics& graphics, const saver::Settings& settings)
     : graphics_(graphics), settings_(settings) {}
 
 void Scene::Create() {
-  count_ = static_cast<int16_t>(settings_.max_birds * kBirdTriangles);
+  count_ = static_cast<int16_t>(settings_.max_birds * kBirdTriangles + settings_.max_trees);
   objects_.reset(new (std::nothrow) Drawable*[count_]);
   if (!objects_) {
     lib3d::FatalMessage("Mem:objects");
   }
 }
 
-void Scene::Build(Flock& flock) {
+void Scene::Build(Flock& flock, Forest& forest, Ground& ground) {
   flock_ = &flock;
+  forest_ = &forest;
+  ground_ = &ground;
   int16_t n = 0;
   for (int16_t b = 0; b < settings_.max_birds; ++b) {
     for (int t = 0; t < kBirdTriangles; ++t) {
       objects_[n++] = &flock.bird(b).triangle(t);
     }
+  }
+  for (int16_t t = 0; t < settings_.max_trees; ++t) {
+    objects_[n++] = &forest.tree(t);
   }
 }
 
@@ -57,9 +62,13 @@ void Scene::EraseHiddenPage() {
   bgi::bar(0, 0, 16, 2);
   graphics_.SelectViewport(viewport);
   flock_->EraseBirds();
+  ground_->EraseLights();
+  forest_->EraseTrees();
 }
 
 void Scene::DrawAndShow() {
+  ground_->DrawLights();
+  forest_->UpdateForDraw();
   flock_->UpdateForDraw();
   SortByDepth();
   DrawSorted();
@@ -89,6 +98,7 @@ void Scene::DrawBothPages() {
 
 void Scene::EraseBothPages() {
   for (int pass = 0; pass < 2; ++pass) {
+    forest_->ForceFullErase();
     EraseHiddenPage();
   }
 }

@@ -1,6 +1,7 @@
 // The scene list: every object whose drawing order depends on its distance
-// from the eye (the 19 triangles of every bird), and the order in which one
-// frame is erased and drawn.
+// from the eye (the 19 triangles of every bird, and every tree), and the
+// order in which one frame is erased and drawn. The ground lights lie flat
+// beneath everything, so they are drawn first and take no part in the sort.
 //
 // Nothing clears a whole page. Each object erases, on the page about to be
 // drawn, exactly what it drew there two frames earlier, from the screen
@@ -14,6 +15,8 @@
 #include "saver/lib3d/graphics.h"
 #include "saver/scene/drawable.h"
 #include "saver/scene/flock.h"
+#include "saver/scene/forest.h"
+#include "saver/scene/ground.h"
 
 namespace scene {
 
@@ -27,10 +30,12 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  // Sizes the table from `max_birds`; "Mem:objects" when it cannot be had.
+  // Sizes the table from `max_birds` and `max_trees`; "Mem:objects" when it
+  // cannot be had.
   void Create();
-  // Fills the table with every bird's triangles, in bird and triangle order.
-  void Build(Flock& flock);
+  // Fills the table with every bird's triangles, in bird and triangle order,
+  // then every tree; the ground lights are drawn and erased with them.
+  void Build(Flock& flock, Forest& forest, Ground& ground);
   void ClearKeys();
   void EraseHiddenPage();
   void DrawAndShow();
@@ -47,6 +52,8 @@ class Scene {
   lib3d::Graphics& graphics_;
   const saver::Settings& settings_;
   Flock* flock_ = nullptr;
+  Forest* forest_ = nullptr;
+  Ground* ground_ = nullptr;
   int16_t count_ = 0;
   std::unique_ptr<Drawable*[]> objects_;
 };

@@ -87,9 +87,8 @@ class Tree final : public Drawable {
 
  private:
   void GrowBranches();
-  void DrawTrunk(const lib3d::VisibleScreenPoint& base, const lib3d::VisibleScreenPoint& top,
-                 int page);
-  void EraseTrunk(const lib3d::VisibleScreenPoint& base, const lib3d::VisibleScreenPoint& top);
+  void DrawTrunk(const lib3d::VisibleScreenPoint& base, const lib3d::VisibleScreenPoint& top);
+  TrunkBand NextEraseBand();
 
   lib3d::Viewer& viewer_;
   lib3d::Graphics& graphics_;

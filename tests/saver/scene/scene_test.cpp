@@ -37,14 +37,20 @@ class SceneTest : public SceneFixture {
 
 class SceneListTest : public SceneFixture {};
 
-TEST_F(SceneListTest, BuildListsEveryBirdsTrianglesInOrder) {
+TEST_F(SceneListTest, BuildListsEveryBirdsTrianglesInOrderThenEveryTree) {
   SetUpFlock(5, 1);
-  ASSERT_EQ(sceneList().count(), 5 * scene::kBirdTriangles);
+  const int16_t trees = settings().max_trees;
+  constexpr int16_t kTriangles = 5 * scene::kBirdTriangles;
+  ASSERT_EQ(sceneList().count(), kTriangles + trees);
   for (int16_t b = 0; b < 5; ++b) {
     for (int t = 0; t < scene::kBirdTriangles; ++t) {
       EXPECT_EQ(sceneList().object(static_cast<int16_t>(b * scene::kBirdTriangles + t)),
                 &flock().bird(b).triangle(t));
     }
+  }
+  for (int16_t t = 0; t < trees; ++t) {
+    EXPECT_EQ(sceneList().object(static_cast<int16_t>(kTriangles + t)),
+              &saver::Objects.forest->tree(t));
   }
 }
 

@@ -1,0 +1,214 @@
+#include "saver/scene/tree.h"
+
+#include "saver/core/random.h"
+#include "saver/lib3d/draw_line.h"
+#include "saver/lib3d/fixed.h"
+
+namespace scene {
+namespace {
+
+constexpr int kBranches = 36;
+constexpr int kBranchesPerWhorl = 3;
+constexpr int kWhorls = 12;
+constexpr lib3d::Angle kHeadingStep = 1200;
+constexpr lib3d::Angle kHeadingJitter = static_cast<lib3d::Angle>(kHeadingStep * 0.2);
+constexpr lib3d::Angle kPitch = 3100;  // 50 degrees below the horizontal
+constexpr lib3d::Angle kPitchJitter = static_cast<lib3d::Angle>(kPitch * 0.025);
+constexpr int16_t kMarginY = 1000;
+constexpr int16_t kMarginX = 400;
+constexpr int16_t kErasesAfterDrawing = 2;
+constexpr uint8_t kErase = 0;
+constexpr int16_t kReplace = 0;
+
+// A value from -jitter to +jitter.
+int16_t Jitter(int16_t jitter) {
+  return static_cast<int16_t>(saver::random(static_cast<int16_t>(2 * jitter + 1)) - jitter);
+}
+
+// A band of n lines (n odd) from the base to the top, the base offsets
+// -h..+h and the top offsets one pixel nearer the middle, so the band tapers;
+// the colours alternate from the first colour outward in.
+void DrawBand(TrunkBand band, const lib3d::VisibleScreenPoint& base,
+              const lib3d::VisibleScreenPoint& top, uint8_t colourA, uint8_t colourB) {
+  const int16_t half = static_cast<int16_t>((static_cast<int16_t>(band) - 1) / 2);
+  for (int16_t a = static_cast<int16_t>(-half); a <= half; ++a) {
+    const int16_t b = static_cast<int16_t>(a > 0 ? a - 1 : a < 0 ? a + 1 : 0);
+    const uint8_t colour = (a + half) % 2 == 0 ? colourA : colourB;
+    lib3d::DrawLine(static_cast<int16_t>(base.x + a), base.y, static_cast<int16_t>(top.x + b),
+                    top.y, colour, kReplace);
+  }
+}
+
+}  // namespace
+
+TrunkBand TrunkBandAt(int32_t depthKey) {
+  if (depthKey < kFiveLineDepth) {
+    return TrunkBand::Seven;
+  }
+  if (depthKey < kThreeLineDepth) {
+    return TrunkBand::Five;
+  }
+  return depthKey < kOneLineDepth ? TrunkBand::Three : TrunkBand::One;
+}
+
+Tree::Tree(const SceneEnvironment& environment)
+    : height(static_cast<int16_t>(saver::random(1081) + 720)),
+      viewer_(environment.viewer),
+      graphics_(environment.graphics) {}
+
+void Tree::GrowTree(int32_t x, int32_t y, int32_t z) {
+  vertices_[0].world = {x, y, z};
+  vertices_[1].world = {x, y + height, z};
+  segments_[0] = {0, 1, {}};
+  GrowBranches();
+}
+
+// Twelve whorls of three branches climb the trunk from 0.35 H; each branch
+// droops 42 to 58 degrees, and the branches shorten linearly toward the top.
+void Tree::GrowBranches() {
+  const double h = height;
+  double level = h * 0.35;
+  const double shortest = h * 0.02;
+  const double spread = h * 0.2;
+  const double step = (h - h * 0.03 - level) / kWhorls;
+  const int16_t levelJitter = static_cast<int16_t>(step * 0.2);
+  const lib3d::WorldPoint& base = vertices_[0].world;
+  int whorlCount = 0;
+  lib3d::Angle heading = saver::random(lib3d::kFullTurn);
+  for (int k = 1; k <= kBranches; ++k) {
+    const int s = 2 * k;
+    vertices_[s].world = {base.x, static_cast<int32_t>(base.y + level + step), base.z};
+    const lib3d::Angle pitch = static_cast<lib3d::Angle>(Jitter(kPitchJitter) + kPitch);
+    const int32_t length = static_cast<int32_t>((1 - level / h) * spread * 1.8 + shortest);
+    viewer_.PointAt(vertices_[s].world, vertices_[s + 1].world, heading, pitch, length);
+    segments_[k] = {static_cast<uint8_t>(s), static_cast<uint8_t>(s + 1), {}};
+    if (++whorlCount == kBranchesPerWhorl) {
+      level = level + step + Jitter(levelJitter);
+      if (h < level) {
+        level = h - levelJitter;
+      }
+      whorlCount = 0;
+      heading = saver::random(lib3d::kFullTurn);
+    } else {
+      heading = static_cast<lib3d::Angle>(heading + Jitter(kHeadingJitter) + kHeadingStep);
+      lib3d::NormalizeAngle(heading);
+    }
+  }
+}
+
+// The depth key is the trunk base's view depth, or 0 when any vertex lies
+// behind the eye or none is on the screen.
+void Tree::Project() {
+  const int page = graphics_.activePage;
+  bool behind = false;
+  bool anyVisible = false;
+  for (int i = 0; i < kTreeVertices; ++i) {
+    int32_t depth = 0;
+    viewer_.Project(vertices_[i].world, vertices_[i].page[page], depth, kMarginY, kMarginX);
+    if (i == 0) {
+      depthKey = depth;
+    }
+    behind = behind || depth <= 0;
+    anyVisible = anyVisible || vertices_[i].page[page].visible != 0;
+  }
+  if (behind || !anyVisible) {
+    depthKey = 0;
+  }
+}
+
+void Tree::Draw() {
+  if (removalCountdown != 0 || replantCountdown != 0 || visibleState != TreeVisibility::Shown) {
+    return;
+  }
+  const int page = graphics_.activePage;
+  for (int j = 0; j < kTreeSegments; ++j) {
+    TreeSegment& segment = segments_[j];
+    const lib3d::VisibleScreenPoint& from = vertices_[segment.from].page[page];
+    const lib3d::VisibleScreenPoint& to = vertices_[segment.to].page[page];
+    if (from.visible == 0 || to.visible == 0) {
+      continue;
+    }
+    segment.drawn[page] = 1;
+    eraseCountdown = kErasesAfterDrawing;
+    if (j == 0) {
+      DrawTrunk(from, to);
+    } else {
+      lib3d::DrawLine(from.x, from.y, to.x, to.y, static_cast<uint8_t>(branchColour), kReplace);
+    }
+  }
+}
+
+// The band's width steps with the distance, so near trunks look solid; the
+// widest band drawn is remembered for the next two erases.
+void Tree::DrawTrunk(const lib3d::VisibleScreenPoint& base, const lib3d::VisibleScreenPoint& top) {
+  const TrunkBand band = TrunkBandAt(depthKey);
+  switch (band) {
+    case TrunkBand::Seven:
+      sevenLineErases = kErasesAfterDrawing;
+      break;
+    case TrunkBand::Five:
+      fiveLineErases = kErasesAfterDrawing;
+      break;
+    case TrunkBand::Three:
+      threeLineErases = kErasesAfterDrawing;
+      break;
+    case TrunkBand::One:
+      break;
+  }
+  DrawBand(band, base, top, trunkColourA, trunkColourB);
+}
+
+void Tree::Erase() {
+  if (eraseCountdown == 0) {
+    return;
+  }
+  --eraseCountdown;
+  const int page = graphics_.activePage;
+  for (int j = 0; j < kTreeSegments; ++j) {
+    const TreeSegment& segment = segments_[j];
+    if (segment.drawn[page] == 0) {
+      continue;
+    }
+    const lib3d::VisibleScreenPoint& from = vertices_[segment.from].page[page];
+    const lib3d::VisibleScreenPoint& to = vertices_[segment.to].page[page];
+    if (j == 0) {
+      DrawBand(NextEraseBand(), from, to, kErase, kErase);
+    } else {
+      lib3d::DrawLine(from.x, from.y, to.x, to.y, kErase, kReplace);
+    }
+  }
+}
+
+// The widest band still owed an erase; the bands nest, so a wider erase
+// also clears every narrower trunk.
+TrunkBand Tree::NextEraseBand() {
+  if (sevenLineErases != 0) {
+    --sevenLineErases;
+    return TrunkBand::Seven;
+  }
+  if (fiveLineErases != 0) {
+    --fiveLineErases;
+    return TrunkBand::Five;
+  }
+  if (threeLineErases != 0) {
+    --threeLineErases;
+    return TrunkBand::Three;
+  }
+  return TrunkBand::One;
+}
+
+void Tree::Translate(int32_t dx, int32_t dy, int32_t dz) {
+  for (TreeVertex& v : vertices_) {
+    v.world.x += dx;
+    v.world.y += dy;
+    v.world.z += dz;
+  }
+}
+
+void Tree::ClearTrunkEraseCounters() {
+  threeLineErases = 0;
+  fiveLineErases = 0;
+  sevenLineErases = 0;
+}
+
+}  // namespace scene
