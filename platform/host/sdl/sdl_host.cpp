@@ -267,15 +267,15 @@ uint64_t SdlHost::NowMs() {
 }
 
 void SdlHost::Shutdown() {
-  speaker_.Tone(0);
+  speaker_.Close();
   if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
   shadow_ = nullptr;
   surface_ = nullptr;
   painter_.SetTarget({}, {});
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
-  if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   video_started_ = false;
+  SDL_Quit();  // this host is the process's only SDL user: everything SDL holds goes
 }
 
 }  // namespace

@@ -26,10 +26,14 @@ void SquareWave::Fill(int16_t* samples, std::size_t count) {
 }
 
 SdlSpeaker::~SdlSpeaker() {
-  if (device_ != 0) {
-    SDL_CloseAudioDevice(device_);
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  Close();
+}
+
+void SdlSpeaker::Close() {
+  if (device_ == 0) return;
+  SDL_CloseAudioDevice(device_);
+  SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  device_ = 0;
 }
 
 void SdlSpeaker::Tone(uint32_t hz) {

@@ -42,6 +42,8 @@ class SdlSpeaker {
   // The device is opened at the first tone, so a program that never sounds
   // the speaker never touches the audio system.
   void Tone(uint32_t hz);
+  // Silence for good: the device is closed.
+  void Close();
 
  private:
   void Open();
