@@ -9,12 +9,15 @@
 #include <X11/Xutil.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/host/terminal_break.h"
 #include "tests/platform/host/recording_sink.h"
 #include "tests/platform/host/xvfb_server.h"
 
@@ -272,6 +275,50 @@ TEST(SdlHost, WithoutADisplayOpenDisplaySaysWhyAndFails) {
   EXPECT_NE(said.find("mglide: cannot open a window: "), std::string::npos) << said;
   EXPECT_NE(said.find("--headless"), std::string::npos) << said;
   if (saved != nullptr) setenv("DISPLAY", saved_display.c_str(), 1);
+}
+
+// SDL's "disk" audio driver writes what the speaker plays to a file.
+TEST(SdlHost, TheSpeakerPlaysASquareWaveOfTheTone) {
+  const std::string file = testing::TempDir() + "sdl_speaker.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+  auto sdl_host = MakeSdlHost(HostOptions{});
+  sdl_host->Tone(1000);
+  sdl_host->SleepMs(300);
+  sdl_host->Shutdown();
+  unsetenv("SDL_AUDIODRIVER");
+
+  std::ifstream in(file, std::ios::binary);
+  std::vector<int16_t> samples(4800);  // the first tenth of a second: 100 periods of 48 samples
+  in.read(reinterpret_cast<char*>(samples.data()),
+          static_cast<std::streamsize>(samples.size() * 2));
+  ASSERT_TRUE(in) << "no audio written to " << file;
+  int changes = 0;
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    ASSERT_EQ(std::abs(samples[i]), 3000) << i;
+    changes += i > 0 && samples[i] != samples[i - 1] ? 1 : 0;
+  }
+  EXPECT_NEAR(changes, 200, 1);
+}
+
+TEST(SdlHost, WithoutAnAudioDeviceTheSpeakerIsSilentAndSaysNothing) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  auto sdl_host = MakeSdlHost(HostOptions{});
+  testing::internal::CaptureStderr();
+  sdl_host->Tone(440);
+  sdl_host->Tone(0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(SdlHost, TheTerminalsCtrlCReachesTheSink) {
+  InstallTerminalBreak();
+  auto sdl_host = MakeSdlHost(HostOptions{});
+  Sink sink;
+  std::raise(SIGINT);
+  sdl_host->Pump(sink);
+  sdl_host->Pump(sink);  // once per Ctrl-C
+  EXPECT_EQ(sink.events, std::vector<std::string>{"ctrl-c"});
 }
 
 TEST(SdlHost, ASerialDeviceThatCannotBeOpenedRefusesTheHost) {
