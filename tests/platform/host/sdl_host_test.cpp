@@ -331,5 +331,15 @@ TEST(SdlHost, ASerialDeviceThatCannotBeOpenedRefusesTheHost) {
             "directory\n");
 }
 
+// A bad --comN is refused before anything starts, as every bad host option is.
+TEST(SdlHostProgram, ASerialDeviceThatCannotBeOpenedEndsItWithStatus2) {
+  const char* program = std::getenv("MGLIDE_BIN");
+  if (program == nullptr) GTEST_SKIP() << "MGLIDE_BIN is not set";
+  EXPECT_EQ(
+      RunCommand(std::string("'") + program + "' --com4=/nonexistent/ttyS3 2>&1; echo status $?"),
+      "mglide: cannot open the serial device --com4=/nonexistent/ttyS3: No such file or "
+      "directory\nstatus 2\n");
+}
+
 }  // namespace
 }  // namespace host
