@@ -1,8 +1,10 @@
 #include "saver/core/animation_loop.h"
 
 #include "saver/core/camera_director.h"
+#include "saver/core/commands.h"
 #include "saver/core/exit_status.h"
 #include "saver/core/frame_step.h"
+#include "saver/core/frame_timing.h"
 #include "saver/core/scene_setup.h"
 #include "saver/core/settings.h"
 
@@ -37,7 +39,9 @@ void RunUntilStopped() {
 }  // namespace
 
 void AnimationLoop() {
+  ClearHelpFlags();
   StartAnimation();
+  StartRateWindow();
   RunUntilStopped();
   // The eye saved at exit is never a ground-level one.
   RestoreEyeAfterGroundView();

@@ -1,8 +1,9 @@
 #include "saver/core/frame_step.h"
 
-#include "platform/dos/dos.h"
 #include "saver/core/animation_loop.h"
 #include "saver/core/camera_director.h"
+#include "saver/core/commands.h"
+#include "saver/core/frame_timing.h"
 #include "saver/core/run_options.h"
 #include "saver/core/scene_setup.h"
 #include "saver/core/settings.h"
@@ -10,19 +11,21 @@
 namespace saver {
 namespace {
 
-// At most one key a frame; Esc asks to end the run.
-void ReadKey() {
-  lib3d::Keyboard& keyboard = *Objects.keyboard;
-  if (keyboard.Poll() && keyboard.Read() == kEscapeKey) {
-    Loop.exitRequest = 1;
+// At most one command a frame, then the help screen and exit handling.
+void CommandStep() {
+  const Command command = ReadCommand();
+  if (command == Command::kNone) {
+    return;
   }
+  PerformCommand(command);
+  FinishCommand();
 }
 
 }  // namespace
 
 void FrameStep() {
   Objects.scene->EraseHiddenPage();
-  ReadKey();
+  CommandStep();
   MoveEyeWithGround();
   Objects.flock->AnimateBirds();
   const Settings& settings = LiveSettings();
@@ -30,7 +33,8 @@ void FrameStep() {
   Objects.forest->MoveTrees(settings.bird_speed);
   DirectorStep(0);
   Objects.scene->DrawAndShow();
-  dos::delay(static_cast<uint16_t>(RunOptions.frameDelay_ms));
+  FrameTick();
+  FrameWait();
   if (RunOptions.quietCountdown > 0) {
     --RunOptions.quietCountdown;
   }

@@ -8,6 +8,7 @@
 #include "saver/core/animation_loop.h"
 #include "saver/core/camera_director.h"
 #include "saver/core/com_ports.h"
+#include "saver/core/frame_timing.h"
 #include "saver/core/run_options.h"
 #include "saver/core/settings.h"
 #include "saver/lib3d/fatal.h"
@@ -131,6 +132,7 @@ void SetUpMouseSensing() {
 void SetUpScene() {
   Settings& settings = LiveSettings();
   Loop.exitRequest = 0;
+  ResetTreeCountdowns();
   comPorts.lineStatus = 0;
   dos::srand(static_cast<unsigned>(dos::time(nullptr)));
   StartDirector();
