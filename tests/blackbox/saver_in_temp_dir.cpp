@@ -1,0 +1,104 @@
+#include "tests/blackbox/saver_in_temp_dir.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+extern char** environ;
+
+namespace blackbox {
+
+namespace {
+
+std::filesystem::path MakeTempDir(const char* prefix) {
+  std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "XXXXXX";
+  return mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern)
+                                            : std::filesystem::path();
+}
+
+std::string ReadBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+}  // namespace
+
+SaverInTempDir::SaverInTempDir()
+    : dir_(MakeTempDir("mg_saver_")), elsewhere_(MakeTempDir("mg_cwd_")) {
+  const char* built = std::getenv("MGLIDE_BIN");
+  EXPECT_NE(built, nullptr) << "MGLIDE_BIN is not set";
+  if (built != nullptr) {
+    std::filesystem::copy_file(built, Program());
+  }
+}
+
+SaverInTempDir::~SaverInTempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+  std::filesystem::remove_all(elsewhere_, ignored);
+}
+
+SaverRun SaverInTempDir::Run(const std::vector<std::string>& arguments) const {
+  return RunAs(Program(), arguments);
+}
+
+SaverRun SaverInTempDir::RunAs(const std::filesystem::path& program,
+                               const std::vector<std::string>& arguments) const {
+  std::vector<std::string> words = {program.string(), "--headless"};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  const std::string out = (elsewhere_ / "stdout").string();
+  const std::string err = (elsewhere_ / "stderr").string();
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addchdir_np(&actions, elsewhere_.c_str());
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  SaverRun run;
+  EXPECT_EQ(spawned, 0) << argv[0];
+  int status = 0;
+  if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
+    return run;
+  }
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  run.out = ReadBytes(out);
+  run.err = ReadBytes(err);
+  return run;
+}
+
+std::string SaverInTempDir::ReadIni() const {
+  return ReadBytes(Ini());
+}
+
+void SaverInTempDir::WriteIni(const std::string& bytes) const {
+  std::ofstream(Ini(), std::ios::binary) << bytes;
+}
+
+std::string Crlf(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '\n') {
+      out += '\r';
+    }
+    out += c;
+  }
+  return out;
+}
+
+}  // namespace blackbox

@@ -1,0 +1,46 @@
+// The built program copied into a fresh directory, so that its settings file
+// MGLIDE.INI is created and read there, and run headless.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace blackbox {
+
+struct SaverRun {
+  int exitCode = -1;  // -1 when the program did not exit normally
+  std::string out;
+  std::string err;
+};
+
+class SaverInTempDir {
+ public:
+  SaverInTempDir();
+  ~SaverInTempDir();
+  SaverInTempDir(const SaverInTempDir&) = delete;
+  SaverInTempDir& operator=(const SaverInTempDir&) = delete;
+
+  const std::filesystem::path& dir() const { return dir_; }
+  std::filesystem::path Program() const { return dir_ / "mglide"; }
+  std::filesystem::path Ini() const { return dir_ / "MGLIDE.INI"; }
+  std::filesystem::path Tmp() const { return dir_ / "MGLIDE.TMP"; }
+
+  // Runs `program` (the copy by default) with --headless and `arguments`,
+  // from a working directory other than the program's.
+  SaverRun Run(const std::vector<std::string>& arguments) const;
+  SaverRun RunAs(const std::filesystem::path& program,
+                 const std::vector<std::string>& arguments) const;
+
+  std::string ReadIni() const;
+  void WriteIni(const std::string& bytes) const;
+
+ private:
+  std::filesystem::path dir_;
+  std::filesystem::path elsewhere_;  // the working directory of the runs
+};
+
+// `text` with every LF made CR LF.
+std::string Crlf(const std::string& text);
+
+}  // namespace blackbox

@@ -1,0 +1,142 @@
+// The settings file across a whole run of the built program: values the
+// limits corrected and values the command line set are written back, keys
+// out of order are lost, and bad or unusable files never crash the program
+// or lose the file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/blackbox/saver_in_temp_dir.h"
+#include "tests/saver/config/default_settings_file.h"
+
+namespace {
+
+using blackbox::Crlf;
+using blackbox::SaverInTempDir;
+using blackbox::SaverRun;
+
+// The default file with each `from` (which must stand in it) replaced by `to`.
+std::string Defaults(std::vector<std::pair<std::string, std::string>> edits) {
+  std::string text(saver::testing::kDefaultSettingsFile);
+  for (const auto& [from, to] : edits) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) {
+      text.replace(at, from.size(), to);
+    }
+  }
+  return text;
+}
+
+// Runs end with Esc after a few frames: too few for the frame timing to
+// change any detail, or for the camera director to move the eye.
+const std::string kEscSoon = "--frames=3";
+const std::pair<std::string, std::string> kStatusEsc = {"status = \r\n", "status = USER_ESC\r\n"};
+
+TEST(SettingsFileRun, WritesBackWhatTheLimitsAndTheCommandLineChanged) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::vector<std::string> arguments;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"birds 50 of max_birds 10",
+       Defaults({{"max_birds = 32", "max_birds = 10"}, {"\nbirds = 2", "\nbirds = 50"}}),
+       {},
+       Defaults(
+           {kStatusEsc, {"max_birds = 32", "max_birds = 10"}, {"\nbirds = 2", "\nbirds = 10"}})},
+      {"zoom 500 and frame_rate 3",
+       Defaults({{"zoom = 92", "zoom = 500"}, {"frame_rate = 20", "frame_rate = 3"}}),
+       {},
+       Defaults({kStatusEsc, {"zoom = 92", "zoom = 200"}, {"frame_rate = 20", "frame_rate = 5"}})},
+      {"-F30",
+       Defaults({}),
+       {"-F30"},
+       Defaults({kStatusEsc, {"frame_rate = 20", "frame_rate = 30"}})},
+      {"-f30",
+       Defaults({}),
+       {"-f30"},
+       Defaults({kStatusEsc, {"frame_rate = 20", "frame_rate = 30"}})},
+      {"-F2", Defaults({}), {"-F2"}, Defaults({kStatusEsc, {"frame_rate = 20", "frame_rate = 5"}})},
+      {"-Fabc",
+       Defaults({}),
+       {"-Fabc"},
+       Defaults({kStatusEsc, {"frame_rate = 20", "frame_rate = 5"}})},
+      {"-F20 changes nothing", Defaults({}), {"-F20"}, Defaults({kStatusEsc})},
+      {"-E", Defaults({}), {"-E"}, Defaults({kStatusEsc, {"use_metric = n", "use_metric = y"}})},
+      {"-E0 over y",
+       Defaults({{"use_metric = n", "use_metric = y"}}),
+       {"-E0"},
+       Defaults({kStatusEsc})},
+      // zoom read after viewer_z runs to the end of the file: zoom and every
+      // later key keep their defaults, so nothing is corrected or written.
+      {"zoom moved above viewer_x",
+       Defaults({{"zoom = 92\r\n", ""},
+                 {"viewer_x = -350", "zoom = 500\r\nviewer_x = -350"},
+                 {"\nbirds = 2", "\nbirds = 50"},
+                 {"frame_rate = 20", "frame_rate = 3"}}),
+       {},
+       Defaults({kStatusEsc,
+                 {"zoom = 92\r\n", ""},
+                 {"viewer_x = -350", "zoom = 500\r\nviewer_x = -350"},
+                 {"\nbirds = 2", "\nbirds = 50"},
+                 {"frame_rate = 20", "frame_rate = 3"}})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaverInTempDir saver;
+    saver.WriteIni(c.before);
+    std::vector<std::string> arguments = c.arguments;
+    arguments.push_back(kEscSoon);
+    const SaverRun run = saver.Run(arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(saver.ReadIni(), c.after);
+  }
+}
+
+TEST(SettingsFileRun, BadFilesNeitherCrashNorGetLost) {
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;  // what the run leaves
+  };
+  std::string junk;
+  for (int i = 0; i < 4096; ++i) {
+    junk += static_cast<char>((i * 7919) % 256);
+  }
+  const std::string longLines = std::string(10000, 'x') + "=" + std::string(10000, ' ') + "\n" +
+                                "status = " + std::string(300, 'S');
+  const Case cases[] = {
+      {"binary junk without a status key", junk, junk},
+      {"an empty file", "", ""},
+      {"LF line ends", "status = USER_ESC\nbirds = 3\n", "status = USER_ESC\r\nbirds = 3\r\n"},
+      {"no final line end", "status = x\r\nbirds = 3", "status = USER_ESC\r\nbirds = 3\r\n"},
+      {"very long lines", longLines,
+       Crlf(std::string(10000, 'x') + "=" + std::string(10000, ' ') + "\n") +
+           "status = USER_ESC\r\n" + std::string(300 - 40, 'S')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaverInTempDir saver;
+    saver.WriteIni(c.before);
+    const SaverRun run = saver.Run({kEscSoon});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(saver.ReadIni(), c.after);
+    EXPECT_FALSE(std::filesystem::exists(saver.Tmp()));
+  }
+}
+
+TEST(SettingsFileRun, AFailedRewriteLeavesTheFileByteForByte) {
+  SaverInTempDir saver;
+  const std::string before = Defaults({{"\nbirds = 2", "\nbirds = 50"}});
+  saver.WriteIni(before);
+  std::filesystem::create_directory(saver.Tmp());  // the temporary copy cannot be made
+  const SaverRun run = saver.Run({"-F30", kEscSoon});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(saver.ReadIni(), before);
+}
+
+}  // namespace
