@@ -64,6 +64,8 @@ template <typename... Handlers>
 struct Overloaded : Handlers... {
   using Handlers::operator()...;
 };
+template <typename... Handlers>
+Overloaded(Handlers...) -> Overloaded<Handlers...>;  // clang 14 deduces no aggregates
 
 void Fire(const ScriptAction& action, const Picture& shown, InputSink& sink) {
   std::visit(Overloaded{
