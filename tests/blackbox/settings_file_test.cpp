@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -113,7 +114,7 @@ TEST(SettingsFileRun, BadFilesNeitherCrashNorGetLost) {
       {"binary junk without a status key", junk, junk},
       {"an empty file", "", ""},
       {"LF line ends", "status = USER_ESC\nbirds = 3\n", "status = USER_ESC\r\nbirds = 3\r\n"},
-      {"no final line end", "status = x\r\nbirds = 3", "status = USER_ESC\r\nbirds = 3\r\n"},
+      {"no final line end", "birds = 3\r\nstatus = x", "birds = 3\r\nstatus = USER_ESC\r\n"},
       {"very long lines", longLines,
        Crlf(std::string(10000, 'x') + "=" + std::string(10000, ' ') + "\n") +
            "status = USER_ESC\r\n" + std::string(300 - 40, 'S')},
@@ -137,6 +138,16 @@ TEST(SettingsFileRun, AFailedRewriteLeavesTheFileByteForByte) {
   const SaverRun run = saver.Run({"-F30", kEscSoon});
   EXPECT_EQ(run.exitCode, 0);
   EXPECT_EQ(saver.ReadIni(), before);
+}
+
+TEST(SettingsFileRun, ResetAllOptionsStartsAgainFromTheDefaultsWithTheSameCommandLine) {
+  SaverInTempDir saver;
+  saver.WriteIni(Defaults({{"zoom = 92", "zoom = 150"}, {"\nbirds = 2", "\nbirds = 5"}}));
+  const std::filesystem::path script = saver.dir() / "reset.txt";
+  std::ofstream(script) << "3 key R\n";
+  const SaverRun run = saver.Run({"-F30", "--input=" + script.string(), "--frames=8"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(saver.ReadIni(), Defaults({kStatusEsc, {"frame_rate = 20", "frame_rate = 30"}}));
 }
 
 }  // namespace
