@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "night_fixture.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/vga.h"
 #include "saver/core/animation_loop.h"
+#include "saver/core/camera_director.h"
 #include "saver/core/frame_step.h"
 #include "saver/core/run_options.h"
 #include "scene_fixture.h"
@@ -124,6 +126,61 @@ TEST_F(SceneTest, EraseBothPagesLeavesBothPagesBlack) {
     }
     saver::FrameStep();
   }
+  ASSERT_GT(LitBytes(kPageOffsets[0]), 0);
+  ASSERT_GT(LitBytes(kPageOffsets[1]), 0);
+  sceneList().EraseBothPages();
+  EXPECT_EQ(LitBytes(kPageOffsets[0]), 0);
+  EXPECT_EQ(LitBytes(kPageOffsets[1]), 0);
+}
+
+class NightSceneTest : public NightFixture {
+ protected:
+  void SetUp() override {
+    SetUpNight([](saver::Settings& s) {
+      s.max_birds = s.birds = 24;
+      s.max_trees = s.trees = 40;
+      s.max_ground = s.ground = 4000;
+    });
+    saver::RunOptions.frameDelay_ms = 0;
+    saver::StartAnimation();
+  }
+
+  // The director's idle period ends at the next frame with `next` chosen.
+  static void StartNext(int16_t groundViews, int16_t autoOrbit) {
+    settings().ground_views = groundViews;
+    settings().auto_orbit = autoOrbit;
+    saver::Director.idleCounter = static_cast<int16_t>(saver::Director.idleLength - 1);
+  }
+};
+
+// The same with the ground lights and the trees: lights and trees added and
+// removed, trees replanted near the eye and held back, an orbit, a ground
+// view begun and ended, and the eye finally left during another one.
+TEST_F(NightSceneTest, EraseBothPagesLeavesBothPagesBlackWithLightsAndTrees) {
+  int orbitFrames = 0;
+  int groundViewFrames = 0;
+  for (int frame = 0; frame < 900; ++frame) {
+    orbitFrames += saver::Director.state == saver::CameraState::Orbiting;
+    groundViewFrames += saver::Director.InGroundView();
+    if (frame % 30 == 5) {
+      ground().RemoveLights();
+      forest().RemoveTree();
+    }
+    if (frame % 45 == 20) {
+      ground().AddLights();
+      forest().AddTree();
+    }
+    if (frame == 10 || frame == 800) {
+      StartNext(1, 0);
+    }
+    if (frame == 300) {
+      StartNext(0, 1);
+    }
+    saver::FrameStep();
+  }
+  ASSERT_GT(orbitFrames, 120);
+  ASSERT_GT(groundViewFrames, 100);
+  ASSERT_EQ(saver::Director.state, saver::CameraState::GroundView);
   ASSERT_GT(LitBytes(kPageOffsets[0]), 0);
   ASSERT_GT(LitBytes(kPageOffsets[1]), 0);
   sceneList().EraseBothPages();
