@@ -31,7 +31,7 @@ void FrameStep() {
   const Settings& settings = LiveSettings();
   Objects.ground->MoveLights(static_cast<int16_t>(settings.bird_speed));
   Objects.forest->MoveTrees(settings.bird_speed);
-  DirectorStep(0);
+  DirectorStep(Commands.helpActive);
   Objects.scene->DrawAndShow();
   FrameTick();
   FrameWait();
