@@ -180,7 +180,7 @@ bool IniFile::GetLong(Key key, int32_t& number) {
 }
 
 void IniFile::SetValue(Key key, const char* text) {
-  batchOpen = 0;
+  EndBatch();  // a write never joins a batch of reads
   if (!Open()) {
     return;
   }

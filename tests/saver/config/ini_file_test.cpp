@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "saver/config/settings_file.h"
@@ -255,12 +256,19 @@ TEST_F(IniFileTest, TypedWrites) {
   }
 }
 
+size_t OpenDescriptors() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                           std::filesystem::directory_iterator()));
+}
+
 TEST_F(IniFileTest, SetValueEndsABatch) {
   dir.WriteIni("birds = 2\r\ntrees = 3\r\n");
+  const size_t descriptors = OpenDescriptors();
   ASSERT_TRUE(ini.BeginBatch());
   char value[kValueSize];
   ASSERT_TRUE(ini.GetValue(Key::trees, value));
   ini.SetValue(Key::birds, "4");
+  EXPECT_EQ(OpenDescriptors(), descriptors);  // the batch's stream is closed, not dropped
   // The next lookup opens the new file from its top.
   ASSERT_TRUE(ini.GetValue(Key::birds, value));
   EXPECT_STREQ(value, "4");
