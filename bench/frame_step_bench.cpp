@@ -1,6 +1,12 @@
-// The frame step with a full flock of 64 active birds, on the virtual PC
-// with a host that shows nothing, and no frame delay: what one frame of
-// erase, animation, projection, sort, fill and flip costs.
+// The frame step on the virtual PC with a host that shows nothing, and no
+// frame delay: what one frame of erase, commands, animation, ground lights,
+// trees, camera director, projection, sort, drawing and flip costs. The
+// scene runs as it would unattended (orbits and ground views included),
+// with automatic detail off so the sizes stay put.
+//
+// Arguments: active birds, active trees, active ground lights (each also
+// the capacity). The last full row is maximum detail; the others let the
+// cost of each kind of object be read off on its own.
 #include <benchmark/benchmark.h>
 
 #include "platform/pc/machine.h"
@@ -13,12 +19,14 @@
 
 namespace {
 
-void BM_FrameStepWith64Birds(benchmark::State& state) {
+void BM_FrameStep(benchmark::State& state) {
   pc::ResetMachine();
   saver::AllocateSettingsRecords();
   saver::Settings& settings = saver::LiveSettings();
-  settings.max_birds = 64;
-  settings.birds = 64;
+  settings.max_birds = settings.birds = static_cast<int16_t>(state.range(0));
+  settings.max_trees = settings.trees = static_cast<int16_t>(state.range(1));
+  settings.max_ground = settings.ground = static_cast<int16_t>(state.range(2));
+  settings.auto_detail = 0;
   saver::SetUpScene();
   saver::RunOptions.frameDelay_ms = 0;
   saver::StartAnimation();
@@ -32,6 +40,26 @@ void BM_FrameStepWith64Birds(benchmark::State& state) {
   saver::DestroyGraphics();
   saver::ReleaseSettingsRecords();
 }
-BENCHMARK(BM_FrameStepWith64Birds)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameStep)
+    ->ArgNames({"birds", "trees", "lights"})
+    // Birds alone.
+    ->Args({1, 1, 100})
+    ->Args({16, 1, 100})
+    ->Args({32, 1, 100})
+    ->Args({64, 1, 100})
+    // Trees alone.
+    ->Args({1, 10, 100})
+    ->Args({1, 20, 100})
+    ->Args({1, 40, 100})
+    // Ground lights alone.
+    ->Args({1, 1, 1000})
+    ->Args({1, 1, 2000})
+    ->Args({1, 1, 4000})
+    // The default settings, halfway, and maximum detail.
+    ->Args({2, 5, 500})
+    ->Args({32, 20, 2000})
+    ->Args({64, 40, 4000})
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

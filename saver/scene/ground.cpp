@@ -1,5 +1,6 @@
 #include "saver/scene/ground.h"
 
+#include <algorithm>
 #include <new>
 
 #include "platform/bgi/graphics.h"
@@ -15,6 +16,7 @@ namespace scene {
 namespace {
 
 constexpr int16_t kRemovalFrames = 3;
+constexpr int16_t kProjectionBlock = 64;
 constexpr int16_t kLightStride = static_cast<int16_t>(sizeof(GroundLight));
 constexpr std::array<std::array<int16_t, 2>, 2> kSchemePaletteColours = {{{1, 5}, {11, 13}}};
 
@@ -137,15 +139,29 @@ void Ground::DrawLights() {
   }
   const int16_t n = removalCountdown != 0 ? static_cast<int16_t>(active - kLightStep) : active;
   const int page = lib3d::TheGraphics().activePage;
-  for (int16_t i = 0; i < n; ++i) {
-    lib3d::ColouredScreenPoint& point = lights_[i].page[page];
-    lib3d::ScreenPoint projected{point.x, point.y};
-    viewer_.ProjectGroundPoint(lights_[i].position, projected);
-    // Viewport coordinates to absolute screen coordinates for the plotter.
-    point.x = static_cast<int16_t>(projected.x + lib3d::ClipRect.left);
-    point.y = static_cast<int16_t>(projected.y + lib3d::ClipRect.top);
+  for (int16_t first = 0; first < n; first = static_cast<int16_t>(first + kProjectionBlock)) {
+    ProjectBlock(page, first, std::min<int16_t>(kProjectionBlock, static_cast<int16_t>(n - first)));
   }
   lib3d::PlotColouredPoints({&lights_[0].page[page], n, kLightStride});
+}
+
+// The lights are projected a block at a time into a small buffer and only
+// then moved into their records, so that the projection's two 16-bit stores
+// have long retired when they are read back (reading them at once stalls
+// the processor's store forwarding on every light).
+void Ground::ProjectBlock(int page, int16_t first, int16_t count) {
+  std::array<lib3d::ScreenPoint, kProjectionBlock> block;
+  for (int16_t j = 0; j < count; ++j) {
+    const lib3d::ColouredScreenPoint& record = lights_[first + j].page[page];
+    block[j] = {record.x, record.y};
+    viewer_.ProjectGroundPoint(lights_[first + j].position, block[j]);
+  }
+  for (int16_t j = 0; j < count; ++j) {
+    // Viewport coordinates to absolute screen coordinates for the plotter.
+    lib3d::ColouredScreenPoint& record = lights_[first + j].page[page];
+    record.x = static_cast<int16_t>(block[j].x + lib3d::ClipRect.left);
+    record.y = static_cast<int16_t>(block[j].y + lib3d::ClipRect.top);
+  }
 }
 
 // Each record holds the pixel drawn on this page two frames before.
