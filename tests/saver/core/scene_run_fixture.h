@@ -22,7 +22,9 @@ namespace core_test {
 
 class SceneRunFixture : public ::testing::Test {
  protected:
+  // A scene of the tests' own; one started before is ended first.
   void StartScene(const std::function<void(saver::Settings&)>& adjust = {}) {
+    StopScene();
     pc::ResetMachine();
     saver::RunOptions = {};
     saver::Commands = {};
@@ -39,7 +41,9 @@ class SceneRunFixture : public ::testing::Test {
     saver::StartRateWindow();
   }
 
-  void TearDown() override {
+  void TearDown() override { StopScene(); }
+
+  static void StopScene() {
     saver::DestroySceneObjects();
     if (saver::Objects.graphics) {
       saver::Objects.graphics->Close();
