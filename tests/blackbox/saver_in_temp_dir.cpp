@@ -54,11 +54,40 @@ SaverRun SaverInTempDir::RunAs(const std::filesystem::path& program,
                                const std::vector<std::string>& arguments) const {
   std::vector<std::string> words = {program.string(), "--headless"};
   words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    environment.emplace_back(*variable);
+  }
+  return Spawn(words, environment);
+}
+
+SaverRun SaverInTempDir::RunWithoutAWindow(const std::vector<std::string>& arguments) const {
+  std::vector<std::string> words = {Program().string()};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> environment = {"SDL_VIDEODRIVER=x11"};
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string entry = *variable;
+    if (entry.rfind("DISPLAY=", 0) != 0 && entry.rfind("WAYLAND_DISPLAY=", 0) != 0 &&
+        entry.rfind("SDL_VIDEODRIVER=", 0) != 0) {
+      environment.push_back(entry);
+    }
+  }
+  return Spawn(words, environment);
+}
+
+SaverRun SaverInTempDir::Spawn(std::vector<std::string> words,
+                               const std::vector<std::string>& environment) const {
   std::vector<char*> argv;
   for (std::string& word : words) {
     argv.push_back(word.data());
   }
   argv.push_back(nullptr);
+  std::vector<std::string> variables = environment;
+  std::vector<char*> envp;
+  for (std::string& variable : variables) {
+    envp.push_back(variable.data());
+  }
+  envp.push_back(nullptr);
   const std::string out = (elsewhere_ / "stdout").string();
   const std::string err = (elsewhere_ / "stderr").string();
   posix_spawn_file_actions_t actions;
@@ -68,7 +97,7 @@ SaverRun SaverInTempDir::RunAs(const std::filesystem::path& program,
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addchdir_np(&actions, elsewhere_.c_str());
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
   SaverRun run;
   EXPECT_EQ(spawned, 0) << argv[0];

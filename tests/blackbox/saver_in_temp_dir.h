@@ -31,11 +31,16 @@ class SaverInTempDir {
   SaverRun Run(const std::vector<std::string>& arguments) const;
   SaverRun RunAs(const std::filesystem::path& program,
                  const std::vector<std::string>& arguments) const;
+  // Runs the copy on the SDL host where it cannot open a window (no display
+  // to reach), so that entering graphics mode fails.
+  SaverRun RunWithoutAWindow(const std::vector<std::string>& arguments) const;
 
   std::string ReadIni() const;
   void WriteIni(const std::string& bytes) const;
 
  private:
+  SaverRun Spawn(std::vector<std::string> words, const std::vector<std::string>& environment) const;
+
   std::filesystem::path dir_;
   std::filesystem::path elsewhere_;  // the working directory of the runs
 };

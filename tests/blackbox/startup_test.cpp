@@ -74,4 +74,15 @@ TEST(Startup, WithoutAUsableSettingsFileTheProgramRunsOnItsDefaults) {
   EXPECT_FALSE(std::filesystem::exists(saver.Tmp()));
 }
 
+// Graphics mode that cannot be entered is fatal: the text on standard
+// output, exit code 255, and nothing saved (the command line's -F30 is not
+// written back, the status key is not touched).
+TEST(Startup, AFailureToEnterGraphicsModeIsFatal) {
+  SaverInTempDir saver;
+  const SaverRun run = saver.RunWithoutAWindow({"-F30"});
+  EXPECT_EQ(run.exitCode, 255);
+  EXPECT_EQ(run.out, "Out of memory");
+  EXPECT_EQ(saver.ReadIni(), saver::testing::kDefaultSettingsFile);
+}
+
 }  // namespace
