@@ -44,6 +44,18 @@ TEST_F(SettingsFileTest, FirstOpenCreatesTheDefaultFile) {
   EXPECT_FALSE(std::filesystem::exists(dir.Tmp()));
 }
 
+// The default file is written through the temporary copy: a disk that fills
+// up while it is written leaves no settings file rather than a partial one.
+TEST_F(SettingsFileTest, ADefaultFileThatCannotBeStoredIsNotCreated) {
+  std::filesystem::create_symlink("/dev/full", dir.Tmp());
+  EXPECT_FALSE(file.BeginBatch());
+  ASSERT_FALSE(std::filesystem::exists(dir.Ini()));
+  EXPECT_FALSE(std::filesystem::is_symlink(dir.Tmp()));
+  EXPECT_TRUE(file.BeginBatch());  // the disk has room again
+  file.EndBatch();
+  EXPECT_EQ(dir.ReadIni(), kDefaultSettingsFile);
+}
+
 TEST_F(SettingsFileTest, OpenLeavesAnExistingFileAlone) {
   dir.WriteIni("birds = 3\n");
   ASSERT_TRUE(file.BeginBatch());
