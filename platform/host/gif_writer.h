@@ -40,6 +40,8 @@ class GifRecorder {
  public:
   bool Open(const std::string& path, std::string& error);
   void AddFrame(const Picture& picture, uint64_t shown_at_ms);
+  // True while the file is open and nothing has failed: frames are wanted.
+  bool Recording() const { return writer_.IsOpen(); }
   // Writes the last frame, shown until `end_ms`, and closes the file.
   void Finish(uint64_t end_ms);
 

@@ -55,8 +55,14 @@ class Host {
   virtual bool OpenDisplay() = 0;
   virtual void CloseDisplay(const Picture& last_shown) = 0;
 
-  // The shown page changed (a page flip): one shown frame.
+  // The shown page changed (a page flip): one shown frame. `picture` holds
+  // the shown page only when WantsFramePictures() said so; otherwise the
+  // scan-out was skipped and it must not be looked at.
   virtual void ShowFrame(const Picture& picture) = 0;
+  // True when ShowFrame needs the shown page's picture (a host that shows a
+  // window, records, or is to save a screenshot). A scan-out costs about as
+  // much as drawing a frame, so a host that only counts frames says no.
+  virtual bool WantsFramePictures() const { return true; }
   // The shown page's content changed while the program polls without
   // flipping (password prompts). Hosts with a screen repaint; others ignore.
   virtual void RefreshFrame(const Picture& picture) = 0;

@@ -4,6 +4,7 @@
 
 #include "platform/pc/bios_data_area.h"
 #include "platform/pc/bios_keyboard.h"
+#include "platform/pc/machine_vga.h"
 #include "platform/pc/mouse_driver.h"
 #include "platform/pc/null_host.h"
 #include "platform/pc/speaker.h"
@@ -35,7 +36,9 @@ Machine::Machine()
   AttachHost(nullptr);
 }
 
-Machine::~Machine() = default;
+Machine::~Machine() {
+  if (detail::the_machine == this) detail::the_machine = nullptr;
+}
 
 void Machine::AttachHost(host::Host* h) {
   host_ = h != nullptr ? h : null_host_.get();
@@ -62,8 +65,10 @@ void Machine::Service() {
   }
 }
 
+// The host hears of every shown frame (it counts them and times its script
+// by them), but the page is scanned out only for a host that looks at it.
 void Machine::ShowFrame() {
-  vga_->ScanOut(*picture_);
+  if (host_->WantsFramePictures()) vga_->ScanOut(*picture_);
   host_->ShowFrame(*picture_);
 }
 
@@ -105,14 +110,23 @@ void Machine::SerialBytes(int port, const uint8_t* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) uarts_->Receive(port, bytes[i]);
 }
 
-Machine& TheMachine() {
-  std::unique_ptr<Machine>& machine = MachineSlot();
-  if (!machine) machine = std::make_unique<Machine>();
-  return *machine;
-}
-
 void ResetMachine() {
   MachineSlot() = std::make_unique<Machine>();
+  detail::the_machine = MachineSlot().get();
 }
+
+namespace detail {
+
+Machine& PowerOnMachine() {
+  ResetMachine();
+  return *the_machine;
+}
+
+Vga& LookUpMachineVga() {
+  machine_vga = &TheMachine().vga();
+  return *machine_vga;
+}
+
+}  // namespace detail
 
 }  // namespace pc

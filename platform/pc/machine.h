@@ -51,7 +51,8 @@ class Machine : public host::InputSink {
   // repeat, and refresh the display when a host that shows a window sees the
   // shown page changed.
   void Service();
-  // The shown page changed (display start written): scan out and show it.
+  // The shown page changed (display start written): scan it out if the host
+  // wants the picture, and show the host one frame.
   void ShowFrame();
 
   // Ctrl+Break and the terminal's Ctrl-C raise interrupts 1Bh and 23h; DOS
@@ -86,8 +87,20 @@ class Machine : public host::InputSink {
   bool ctrl_c_raised_ = false;
 };
 
-// The one machine the program runs on.
-Machine& TheMachine();
+namespace detail {
+
+// The machine in use, in a plain pointer that every port access and DOS
+// service reads: a function-local static would test its guard each time.
+// The machine's destructor clears it.
+inline Machine* the_machine = nullptr;
+Machine& PowerOnMachine();
+
+}  // namespace detail
+
+// The one machine the program runs on, powered on by the first use.
+inline Machine& TheMachine() {
+  return detail::the_machine != nullptr ? *detail::the_machine : detail::PowerOnMachine();
+}
 // Start again from power-on state (tests).
 void ResetMachine();
 

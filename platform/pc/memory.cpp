@@ -18,11 +18,6 @@ bool InBiosDataArea(uint32_t linear) {
 
 }  // namespace
 
-Vga& LookUpMachineVga() {
-  machine_vga = &TheMachine().vga();
-  return *machine_vga;
-}
-
 uint8_t ReadOtherMemory(uint32_t linear) {
   if (!InBiosDataArea(linear)) return 0xFF;
   return TheMachine().bios_data().Read(static_cast<uint16_t>(linear - kBiosDataArea));

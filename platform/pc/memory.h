@@ -12,6 +12,7 @@
 
 #include <cstdint>
 
+#include "platform/pc/machine_vga.h"
 #include "platform/pc/vga.h"
 
 namespace pc {
@@ -20,14 +21,6 @@ namespace detail {
 
 constexpr uint32_t kVideoWindow = 0xA0000;
 constexpr uint32_t kVideoWindowBytes = 0x10000;
-
-// The machine's VGA, looked up on first use; its destructor clears it.
-inline Vga* machine_vga = nullptr;
-Vga& LookUpMachineVga();
-
-inline Vga& MachineVga() {
-  return machine_vga != nullptr ? *machine_vga : LookUpMachineVga();
-}
 
 // segment x 16 + offset, wrapping at 1 MB as the 8086's 20 address lines do.
 inline uint32_t LinearAddress(uint16_t segment, uint16_t offset) {

@@ -16,6 +16,7 @@ class NullHost : public host::Host {
   bool OpenDisplay() override { return true; }
   void CloseDisplay(const host::Picture&) override {}
   void ShowFrame(const host::Picture&) override {}
+  bool WantsFramePictures() const override { return false; }
   void RefreshFrame(const host::Picture&) override {}
   bool WantsRefresh() const override { return false; }
   void Pump(host::InputSink&) override {}

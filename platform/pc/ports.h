@@ -1,16 +1,55 @@
 // The I/O port space: 3C4h/3C5h sequencer, 3CEh/3CFh graphics controller,
 // 60h keyboard controller data, and each present UART's registers.
 // A read that nothing answers gives FFh; such writes are ignored.
+//
+// Writes are routed inline: the drawing code sends the card a register
+// value before many of its byte writes, and only the card's ports take any.
 #pragma once
 
 #include <cstdint>
 
+#include "platform/pc/machine_vga.h"
+
 namespace pc {
 
+namespace detail {
+
+enum IoPort : uint16_t {
+  kKeyboardDataPort = 0x60,
+  kSequencerIndexPort = 0x3C4,
+  kSequencerDataPort = 0x3C5,
+  kGraphicsIndexPort = 0x3CE,
+  kGraphicsDataPort = 0x3CF,
+};
+
+}  // namespace detail
+
 uint8_t inportb(uint16_t port);
-void outportb(uint16_t port, uint8_t value);
+
+[[gnu::always_inline]] inline void outportb(uint16_t port, uint8_t value) {
+  switch (port) {
+    case detail::kSequencerIndexPort:
+      detail::MachineVga().WriteSequencerIndex(value);
+      break;
+    case detail::kSequencerDataPort:
+      detail::MachineVga().WriteSequencerData(value);
+      break;
+    case detail::kGraphicsIndexPort:
+      detail::MachineVga().WriteGraphicsIndex(value);
+      break;
+    case detail::kGraphicsDataPort:
+      detail::MachineVga().WriteGraphicsData(value);
+      break;
+    default:
+      break;  // the keyboard controller's commands and the UARTs' transmitters: unused
+  }
+}
+
 // A 16-bit OUT: the low byte to `port`, the high byte to `port + 1`
 // (so outport (0x3CE, 0xFF08) selects the bit mask and writes FFh to it).
-void outport(uint16_t port, uint16_t value);
+[[gnu::always_inline]] inline void outport(uint16_t port, uint16_t value) {
+  outportb(port, static_cast<uint8_t>(value));
+  outportb(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+}
 
 }  // namespace pc

@@ -27,13 +27,21 @@ enum GraphicsRegister : uint8_t {
   kSetReset = 0,
   kEnableSetReset = 1,
   kColorCompare = 2,
-  kDataRotate = 3,  // bits 0-2 rotate count, bits 3-4 function: 0 replace, 1 AND, 2 OR, 3 XOR
-  kReadMapSelect = 4,
-  kGraphicsMode = 5,  // bits 0-1 write mode, bit 3 read mode
+  kDataRotate = 3,     // bits 0-2 rotate count, bits 3-4 function: 0 replace, 1 AND, 2 OR, 3 XOR
+  kReadMapSelect = 4,  // bits 0-1 the plane a read returns
+  kGraphicsMode = 5,   // bits 0-1 write mode, bit 3 read mode
   kMiscellaneous = 6,
   kColorDontCare = 7,
   kBitMask = 8,
 };
+constexpr uint8_t kGraphicsRegisters = 9;
+
+// The fields of the registers the write and read paths depend on.
+constexpr uint8_t kRotateCountBits = 0x07;  // data rotate, bits 0-2
+constexpr int kFunctionSelectShift = 3;     // data rotate, bits 3-4
+constexpr uint8_t kFunctionSelectBits = 0x03;
+constexpr uint8_t kReadMapBits = 0x03;    // read map select, bits 0-1
+constexpr uint8_t kWriteModeBits = 0x03;  // graphics mode, bits 0-1
 
 // Sequencer register indexes (port 3C4h selects, 3C5h holds data).
 enum SequencerRegister : uint8_t {
@@ -42,6 +50,7 @@ enum SequencerRegister : uint8_t {
   kMapMask = 2,  // bits 0-3: the planes a CPU write reaches
   kMemoryMode = 4,
 };
+constexpr uint8_t kSequencerRegisters = 5;
 
 class Vga {
  public:
@@ -65,12 +74,28 @@ class Vga {
     shown_page_written_ |= static_cast<uint16_t>(offset - display_start_) < kPageBytes;
   }
 
+  // Register writes are inline too: the drawing code sends a bit mask or a
+  // colour before many of its byte writes.
   void WriteGraphicsIndex(uint8_t index) { graphics_index_ = index; }
-  void WriteGraphicsData(uint8_t value);
+  void WriteGraphicsData(uint8_t value) {
+    // Only registers 0-8 exist; writes to other indexes go nowhere. (The
+    // index is read once: a byte store may alias it, which would force the
+    // compiler to load it again.)
+    const uint8_t index = graphics_index_;
+    if (index >= kGraphicsRegisters) return;
+    graphics_[index] = value;
+    DeriveFromGraphicsRegister(static_cast<GraphicsRegister>(index), value);
+  }
   uint8_t ReadGraphicsIndex() const { return graphics_index_; }
   uint8_t ReadGraphicsData() const;
   void WriteSequencerIndex(uint8_t index) { sequencer_index_ = index; }
-  void WriteSequencerData(uint8_t value);
+  void WriteSequencerData(uint8_t value) {
+    // Only registers 0-4 exist; writes to other indexes go nowhere.
+    const uint8_t index = sequencer_index_;
+    if (index >= kSequencerRegisters) return;
+    sequencer_[index] = value;
+    if (index == kMapMask) DeriveMapMask(value);
+  }
   uint8_t ReadSequencerIndex() const { return sequencer_index_; }
   uint8_t ReadSequencerData() const;
 
@@ -99,22 +124,52 @@ class Vga {
   uint32_t Latches() const { return latches_; }
 
  private:
-  void RecomputeDerived();
+  // Registers keep the byte that was written; the write path works from
+  // expanded forms, so a register write refreshes the one form it feeds and
+  // a CPU write costs a handful of 32-bit operations.
+  void DeriveFromGraphicsRegister(GraphicsRegister index, uint8_t value) {
+    switch (index) {
+      case kSetReset:
+        write_.set_reset = ExpandPlaneBits(value);
+        break;
+      case kEnableSetReset:
+        write_.enable_set_reset = ExpandPlaneBits(value);
+        break;
+      case kDataRotate:
+        write_.rotate = static_cast<uint8_t>(value & kRotateCountBits);
+        write_.op = static_cast<RasterOp>((value >> kFunctionSelectShift) & kFunctionSelectBits);
+        break;
+      case kReadMapSelect:
+        read_shift_ = static_cast<uint8_t>(8 * (value & kReadMapBits));
+        break;
+      case kGraphicsMode:
+        write_.mode = static_cast<WriteMode>(value & kWriteModeBits);
+        break;
+      case kBitMask:
+        write_.bit_mask = ReplicateByte(value);
+        break;
+      case kColorCompare:
+      case kMiscellaneous:
+      case kColorDontCare:
+        break;  // read mode 1 and the memory map are not modelled
+    }
+  }
+  void DeriveMapMask(uint8_t value) { write_.map_mask = ExpandPlaneBits(value); }
 
   std::array<uint32_t, kPlaneBytes> memory_{};
   uint32_t latches_ = 0;
 
   uint8_t graphics_index_ = 0;
-  std::array<uint8_t, 9> graphics_{};  // indexed by GraphicsRegister
+  std::array<uint8_t, kGraphicsRegisters> graphics_{};  // indexed by GraphicsRegister
   uint8_t sequencer_index_ = 0;
-  std::array<uint8_t, 5> sequencer_{};  // indexed by SequencerRegister (3: character map)
+  std::array<uint8_t, kSequencerRegisters> sequencer_{};  // by SequencerRegister (3: character map)
 
   std::array<uint8_t, kPaletteEntries> palette_{};
   std::array<DacColour, kDacRegisters> dac_{};
   uint16_t display_start_ = 0;
   mutable bool shown_page_written_ = false;
 
-  // Derived from the registers on every register write.
+  // Derived from the registers, each form refreshed when its register is written.
   WriteState write_{};
   uint8_t read_shift_ = 0;  // 8 x read map select: where the chosen plane sits in a plane word
 };

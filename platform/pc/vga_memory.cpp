@@ -1,5 +1,5 @@
 // The card's power-on state and direct views of its planes.
-#include "platform/pc/memory.h"
+#include "platform/pc/machine_vga.h"
 #include "platform/pc/vga.h"
 
 namespace pc {
@@ -14,7 +14,10 @@ Vga::Vga() : palette_(kEgaPowerOnPalette), dac_(EgaDefaultDac()) {
   sequencer_[kClockingMode] = 0x01;    // 8-dot characters
   sequencer_[kMapMask] = 0x0F;
   sequencer_[kMemoryMode] = 0x06;  // extended memory, odd/even addressing off
-  RecomputeDerived();
+  for (uint8_t index = 0; index < kGraphicsRegisters; ++index) {
+    DeriveFromGraphicsRegister(static_cast<GraphicsRegister>(index), graphics_[index]);
+  }
+  DeriveMapMask(sequencer_[kMapMask]);
 }
 
 // The memory map caches a pointer to the machine's card; a card that goes

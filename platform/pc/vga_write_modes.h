@@ -7,6 +7,7 @@
 // operation instead of a loop over the planes.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace pc {
@@ -27,12 +28,28 @@ constexpr uint32_t ReplicateByte(uint8_t value) {
   return value * 0x01010101u;
 }
 
+namespace detail {
+
+// Every 4-bit plane set widened, so that a register write or a write mode 2
+// colour is one table lookup.
+constexpr std::array<uint32_t, 16> MakeExpandedPlaneBits() {
+  std::array<uint32_t, 16> table{};
+  for (uint32_t planes = 0; planes < table.size(); ++planes) {
+    const uint32_t one_per_byte =
+        (planes & 1u) | ((planes & 2u) << 7) | ((planes & 4u) << 14) | ((planes & 8u) << 21);
+    table[planes] = one_per_byte * 0xFFu;
+  }
+  return table;
+}
+
+inline constexpr std::array<uint32_t, 16> kExpandedPlaneBits = MakeExpandedPlaneBits();
+
+}  // namespace detail
+
 // Bits 0-3 of `planes` (a colour, or a plane mask) widened so that plane p's
 // byte is FFh when bit p is set and 00h otherwise.
 constexpr uint32_t ExpandPlaneBits(uint8_t planes) {
-  const uint32_t one_per_byte =
-      (planes & 1u) | ((planes & 2u) << 7) | ((planes & 4u) << 14) | ((planes & 8u) << 21);
-  return one_per_byte * 0xFFu;
+  return detail::kExpandedPlaneBits[planes & 0x0Fu];
 }
 
 // The data rotator turns the CPU byte right before it reaches the planes.

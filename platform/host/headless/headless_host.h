@@ -29,6 +29,11 @@ class HeadlessHost : public Host {
   bool OpenDisplay() override { return true; }
   void CloseDisplay(const Picture& last_shown) override;
   void ShowFrame(const Picture& picture) override;
+  // Only a recording and a script screenshot still to come look at the
+  // shown frames; the screenshot at exit gets its own scan-out.
+  bool WantsFramePictures() const override {
+    return recorder_.Recording() || player_.ScreenshotPending();
+  }
   void RefreshFrame(const Picture& picture) override;
   bool WantsRefresh() const override { return player_.ScreenshotPending(); }
   void Pump(InputSink& sink) override;

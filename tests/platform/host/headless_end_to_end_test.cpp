@@ -109,5 +109,43 @@ TEST_F(HeadlessEndToEnd, FlippedPagesScriptedKeysScreenshotsAndRecording) {
   EXPECT_GT(recorded_ms + 10, total_ms);
 }
 
+// Without a recording, frames after the last script screenshot are not
+// scanned out; the screenshot at exit still shows the page shown then.
+TEST_F(HeadlessEndToEnd, ScreenshotsShowTheShownPageWithoutARecording) {
+  HostOptions options;
+  options.screenshot_file = dir_.File("last.png");
+  InputScript script;
+  ScriptError script_error;
+  const std::string text = "2 screenshot " + dir_.File("second.png") + "\n";
+  ASSERT_TRUE(ParseInputScript(text, script, script_error)) << script_error.message;
+  std::string error;
+  std::unique_ptr<Host> host = MakeHeadlessHost(options, std::move(script), error);
+  ASSERT_NE(host, nullptr) << error;
+  pc::TheMachine().AttachHost(host.get());
+
+  int driver = bgi::DETECT, mode = 0;
+  bgi::initgraph(&driver, &mode, "");
+  ASSERT_EQ(bgi::graphresult(), bgi::grOk);
+  FillRows(0, 0, 100, 4);
+  FillRows(1, 200, 50, 9);
+  bgi::setvisualpage(1);
+  bgi::setvisualpage(0);
+  EXPECT_EQ(dos::bioskey(0x11), 0);  // the screenshot of page 0 fires
+  EXPECT_FALSE(host->WantsFramePictures());
+  bgi::setvisualpage(1);
+  bgi::closegraph();
+  host->Shutdown();
+  pc::TheMachine().AttachHost(nullptr);
+
+  const PngContents second = ReadPng(dir_.File("second.png"));
+  ASSERT_TRUE(second.ok);
+  EXPECT_EQ(PixelAt(second.rgb, 5, 0), kEgaRed);
+  EXPECT_EQ(PixelAt(second.rgb, 5, 200), kBlack);
+  const PngContents last = ReadPng(dir_.File("last.png"));
+  ASSERT_TRUE(last.ok);
+  EXPECT_EQ(PixelAt(last.rgb, 5, 0), kBlack);
+  EXPECT_EQ(PixelAt(last.rgb, 5, 200), kEgaLightBlue);
+}
+
 }  // namespace
 }  // namespace host

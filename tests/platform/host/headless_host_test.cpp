@@ -156,6 +156,40 @@ TEST_F(HeadlessHostTest, RefusesOutputFilesItCannotCreate) {
   }
 }
 
+// Only a recording and a script screenshot still to come need each shown
+// frame's picture; the screenshot at exit is scanned out when it is taken.
+TEST_F(HeadlessHostTest, WantsFramePicturesOnlyWhileSomethingWillLookAtThem) {
+  TempDir dir;
+  const struct {
+    const char* name;
+    bool record;
+    bool exit_screenshot;
+    bool script_screenshot;
+    bool wanted;
+  } kCases[] = {
+      {"nothing", false, false, false, false},
+      {"screenshot at exit", false, true, false, false},
+      {"recording", true, false, false, true},
+      {"script screenshot", false, false, true, true},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.name);
+    HostOptions options;
+    if (c.record) options.record_file = dir.File("run.gif");
+    if (c.exit_screenshot) options.screenshot_file = dir.File("last.png");
+    const std::string script =
+        c.script_screenshot ? "1 screenshot " + dir.File("first.png") + "\n" : "";
+    std::string error;
+    std::unique_ptr<Host> host = MakeHeadlessHost(options, Script(script.c_str()), error);
+    ASSERT_NE(host, nullptr) << error;
+    EXPECT_EQ(host->WantsFramePictures(), c.wanted);
+    host->ShowFrame(*picture_);
+    host->Pump(sink_);  // a script screenshot fires here, and is no longer to come
+    EXPECT_EQ(host->WantsFramePictures(), c.record);
+    host->Shutdown();
+  }
+}
+
 TEST_F(HeadlessHostTest, ScreenshotsRecordingAndTheirTiming) {
   TempDir dir;
   HostOptions options;

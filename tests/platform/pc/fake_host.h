@@ -25,6 +25,7 @@ class FakeHost : public NullHost {
   }
   bool SerialPresent(int port) const override { return serial_ports_.count(port) != 0; }
   bool WantsRefresh() const override { return wants_refresh; }
+  bool WantsFramePictures() const override { return wants_pictures; }
   void ShowFrame(const host::Picture& picture) override {
     ++frames_shown;
     last_picture = picture;
@@ -33,6 +34,7 @@ class FakeHost : public NullHost {
   void Tone(uint32_t hz) override { tones.push_back(hz); }
 
   bool wants_refresh = false;
+  bool wants_pictures = true;
   int frames_shown = 0;
   int refreshes = 0;
   host::Picture last_picture;

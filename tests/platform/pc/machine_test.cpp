@@ -98,6 +98,23 @@ TEST_F(MachineTest, ShowFrameScansOutTheShownPage) {
   EXPECT_EQ(host.last_picture.pixels[1], 0);
 }
 
+// A scan-out costs about as much as drawing a frame: a host that only
+// counts frames must still hear of each one, without the picture.
+TEST_F(MachineTest, ShowFrameScansOutOnlyForAHostThatWantsThePicture) {
+  testing::FakeHost host;
+  host.wants_pictures = false;
+  TheMachine().AttachHost(&host);
+  pokeb(0xA000, 0, 0x80);
+  TheMachine().ShowFrame();
+  EXPECT_EQ(host.frames_shown, 1);
+  EXPECT_TRUE(TheMachine().vga().ShownPageWritten()) << "the page was not scanned out";
+  host.wants_pictures = true;
+  TheMachine().ShowFrame();
+  EXPECT_EQ(host.frames_shown, 2);
+  EXPECT_FALSE(TheMachine().vga().ShownPageWritten());
+  EXPECT_EQ(host.last_picture.pixels[0], 15);
+}
+
 TEST_F(MachineTest, ServiceDeliversTheHostsInput) {
   testing::FakeHost host({1});
   TheMachine().AttachHost(&host);
