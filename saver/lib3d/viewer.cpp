@@ -11,7 +11,6 @@ namespace lib3d {
 namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kTenthsPerRadian = 572.9577951308232;
 constexpr Angle kHalfTurn = 1800;
 constexpr int32_t kGroundLimit = 1000;  // pixels from the viewport's corner
 
@@ -42,8 +41,11 @@ int32_t Trunc(double value) {
 
 }  // namespace
 
-Viewer::Viewer()
-    : tenthsPerRadian(kTenthsPerRadian), radiansPerTenth(kTwoPi / 3600.0), twoPi(kTwoPi) {
+Viewer::Viewer() : twoPi(kTwoPi) {
+  // 3600 / two pi is 572.9577951308232 and two pi / 3600 is
+  // 0.0017453292519943296, both exact in double precision.
+  tenthsPerRadian = 3600.0 / twoPi;
+  radiansPerTenth = twoPi / 3600.0;
   SetMagnification(50);
   vector.reset(new (std::nothrow) Vector);
   if (!vector) {
