@@ -72,8 +72,10 @@ TEST_F(GroundTest, RemovalTakesThreeFramesAndTwentyFiveLights) {
   ground().DrawLights();
   EXPECT_EQ(ground().ActiveLightCount(), 150);
   EXPECT_EQ(settings().ground, 150);
-  EXPECT_EQ(ground().light(130).page[0].x, 777) << "a leaving light was projected";
-  EXPECT_EQ(ground().light(130).page[1].x, 777);
+  // Copied out: the page records are packed, their fields unaligned.
+  const int16_t page0 = ground().light(130).page[0].x, page1 = ground().light(130).page[1].x;
+  EXPECT_EQ(page0, 777) << "a leaving light was projected";
+  EXPECT_EQ(page1, 777);
   ground().DrawLights();
   EXPECT_EQ(ground().ActiveLightCount(), 125);
   EXPECT_EQ(settings().ground, 125);
