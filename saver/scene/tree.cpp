@@ -29,13 +29,13 @@ int16_t Jitter(int16_t jitter) {
 // -h..+h and the top offsets one pixel nearer the middle, so the band tapers;
 // the colours alternate from the first colour outward in.
 void DrawBand(TrunkBand band, const lib3d::VisibleScreenPoint& base,
-              const lib3d::VisibleScreenPoint& top, uint8_t colourA, uint8_t colourB) {
+              const lib3d::VisibleScreenPoint& top, int16_t colourA, int16_t colourB) {
   const int16_t half = static_cast<int16_t>((static_cast<int16_t>(band) - 1) / 2);
   for (int16_t a = static_cast<int16_t>(-half); a <= half; ++a) {
     const int16_t b = static_cast<int16_t>(a > 0 ? a - 1 : a < 0 ? a + 1 : 0);
-    const uint8_t colour = (a + half) % 2 == 0 ? colourA : colourB;
+    const int16_t colour = (a + half) % 2 == 0 ? colourA : colourB;
     lib3d::DrawLine(static_cast<int16_t>(base.x + a), base.y, static_cast<int16_t>(top.x + b),
-                    top.y, colour, kReplace);
+                    top.y, static_cast<uint8_t>(colour), kReplace);
   }
 }
 

@@ -16,8 +16,8 @@ namespace scene {
 
 constexpr int kTreeVertices = 74;  // 0 trunk base, 1 trunk top, 2k and 2k + 1 branch k
 constexpr int kTreeSegments = 37;  // 0 the trunk, k = 1..36 the branches
-constexpr uint8_t kTrunkColourA = 9;
-constexpr uint8_t kTrunkColourB = 14;
+constexpr int16_t kTrunkColourA = 9;
+constexpr int16_t kTrunkColourB = 14;
 constexpr int16_t kBranchColourA = 4;
 constexpr int16_t kBranchColourB = 6;
 
@@ -74,8 +74,8 @@ class Tree final : public Drawable {
   const TreeSegment& segment(int j) const { return segments_[j]; }
 
   int16_t height = 0;
-  uint8_t trunkColourA = kTrunkColourA;
-  uint8_t trunkColourB = kTrunkColourB;
+  int16_t trunkColourA = kTrunkColourA;
+  int16_t trunkColourB = kTrunkColourB;
   int16_t threeLineErases = 0;  // erases that must still clear a band that wide
   int16_t fiveLineErases = 0;
   int16_t sevenLineErases = 0;
