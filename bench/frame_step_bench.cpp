@@ -1,8 +1,10 @@
 // The frame step on the virtual PC with a host that shows nothing, and no
 // frame delay: what one frame of erase, commands, animation, ground lights,
 // trees, camera director, projection, sort, drawing and flip costs. The
-// scene runs as it would unattended (orbits and ground views included),
-// with automatic detail off so the sizes stay put.
+// scene runs as it would unattended, with automatic detail off so the sizes
+// stay put. Every run is the same first 3000 frames (the clock is fixed, so
+// the camera director's choices are too): idle views, two ground views and
+// an orbit, so the figures compare like with like.
 //
 // Arguments: active birds, active trees, active ground lights (each also
 // the capacity). The last full row is maximum detail; the others let the
@@ -59,7 +61,7 @@ BENCHMARK(BM_FrameStep)
     ->Args({2, 5, 500})
     ->Args({32, 20, 2000})
     ->Args({64, 40, 4000})
-    ->MinTime(1.0)
+    ->Iterations(3000)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
