@@ -47,9 +47,31 @@ uint8_t inportb(uint16_t port);
 
 // A 16-bit OUT: the low byte to `port`, the high byte to `port + 1`
 // (so outport (0x3CE, 0xFF08) selects the bit mask and writes FFh to it).
+// An index and its data reach the one card looked up once, so that the
+// compiler sees which register a constant index selects and keeps only that
+// register's work (two lookups would not do: the byte stored to the index
+// might, as far as it knows, have changed the cached card pointer).
 [[gnu::always_inline]] inline void outport(uint16_t port, uint16_t value) {
-  outportb(port, static_cast<uint8_t>(value));
-  outportb(static_cast<uint16_t>(port + 1), static_cast<uint8_t>(value >> 8));
+  const auto low = static_cast<uint8_t>(value);
+  const auto high = static_cast<uint8_t>(value >> 8);
+  switch (port) {
+    case detail::kSequencerIndexPort: {
+      Vga& vga = detail::MachineVga();
+      vga.WriteSequencerIndex(low);
+      vga.WriteSequencerData(high);
+      break;
+    }
+    case detail::kGraphicsIndexPort: {
+      Vga& vga = detail::MachineVga();
+      vga.WriteGraphicsIndex(low);
+      vga.WriteGraphicsData(high);
+      break;
+    }
+    default:
+      outportb(port, low);
+      outportb(static_cast<uint16_t>(port + 1), high);
+      break;
+  }
 }
 
 }  // namespace pc

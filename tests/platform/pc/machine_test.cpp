@@ -71,6 +71,11 @@ TEST_F(MachineTest, WordOutputSelectsARegisterAndWritesIt) {
   outportb(0x3CE, 0x05);
   outportb(0x3CF, 0x02);
   EXPECT_EQ(inportb(0x3CF), 0x02);
+  // Word outputs that do not start at an index port still go byte by byte.
+  outport(0x3CD, 0x0300);  // nothing at 3CDh; 3CEh selects data rotate
+  EXPECT_EQ(inportb(0x3CE), 0x03);
+  outport(0x3CF, 0x0018);  // XOR; nothing at 3D0h
+  EXPECT_EQ(TheMachine().vga().GraphicsRegisterValue(kDataRotate), 0x18);
 }
 
 TEST_F(MachineTest, ServiceRefreshesOnlyAWindowedHostAndOnlyAfterTheShownPageChanged) {
