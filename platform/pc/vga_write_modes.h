@@ -58,7 +58,12 @@ constexpr uint8_t RotateRight(uint8_t value, uint8_t count) {
   return static_cast<uint8_t>((value >> n) | (value << ((8u - n) & 7u)));
 }
 
+// Replace is what nearly all drawing uses: tested first, the others stay
+// off the hot path.
 constexpr uint32_t ApplyRasterOp(RasterOp op, uint32_t source, uint32_t latches) {
+  if (op == RasterOp::kReplace) [[likely]] {
+    return source;
+  }
   switch (op) {
     case RasterOp::kAnd:
       return source & latches;
