@@ -11,8 +11,9 @@ constexpr uint16_t kSequencerIndexPort = 0x3C4;
 constexpr uint16_t kGraphicsIndexPort = 0x3CE;
 constexpr int kBytesPerRow = 80;
 
-// One 16-bit OUT to the graphics controller: index low, value high.
-void SetGraphicsRegister(pc::GraphicsRegister index, uint8_t value) {
+// One 16-bit OUT to the graphics controller: index low, value high. Inline,
+// so that each caller's constant index leaves only that register's work.
+[[gnu::always_inline]] inline void SetGraphicsRegister(pc::GraphicsRegister index, uint8_t value) {
   pc::outport(kGraphicsIndexPort, static_cast<uint16_t>((value << 8) | index));
 }
 
