@@ -1,5 +1,6 @@
-// The two paths every frame goes through: the drawing code's latched
-// read-modify-write of video bytes, and the scan-out of the shown page.
+// The paths every frame goes through: the drawing code's latched
+// read-modify-write of video bytes and its register writes, and the scan-out
+// of the shown page (for a host that looks at it).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -7,6 +8,7 @@
 
 #include "platform/pc/machine.h"
 #include "platform/pc/memory.h"
+#include "platform/pc/ports.h"
 #include "platform/pc/vga.h"
 
 namespace {
@@ -56,5 +58,33 @@ void BM_XchgbSetResetBitMask(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_XchgbSetResetBitMask);
+
+// The register traffic around those writes: the 3D library selects the bit
+// mask once and then sends each new mask alone to 3CFh; the graphics kernel
+// sends index and value together as one word to 3CEh.
+void BM_BitMaskDataWrite(benchmark::State& state) {
+  pc::ResetMachine();
+  pc::outportb(0x3CE, pc::kBitMask);
+  uint8_t mask = 1;
+  for (auto _ : state) {
+    pc::outportb(0x3CF, mask);
+    mask = static_cast<uint8_t>(mask << 1 | mask >> 7);
+  }
+  benchmark::DoNotOptimize(pc::TheMachine().vga().GraphicsRegisterValue(pc::kBitMask));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BitMaskDataWrite);
+
+void BM_SetResetWordWrite(benchmark::State& state) {
+  pc::ResetMachine();
+  uint8_t colour = 0;
+  for (auto _ : state) {
+    pc::outport(0x3CE, static_cast<uint16_t>(colour << 8 | pc::kSetReset));
+    colour = static_cast<uint8_t>((colour + 1) & 0x0F);
+  }
+  benchmark::DoNotOptimize(pc::TheMachine().vga().GraphicsRegisterValue(pc::kSetReset));
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_SetResetWordWrite);
 
 }  // namespace
