@@ -60,9 +60,9 @@ class Host {
   // scan-out was skipped and it must not be looked at.
   virtual void ShowFrame(const Picture& picture) = 0;
   // True when ShowFrame needs the shown page's picture (a host that shows a
-  // window, records, or is to save a screenshot). A scan-out costs about as
-  // much as drawing a frame, so a host that only counts frames says no.
-  virtual bool WantsFramePictures() const { return true; }
+  // window, records, or is to save a screenshot). A scan-out builds 224 000
+  // pixels, so a host that only counts frames says no.
+  virtual bool WantsFramePictures() const = 0;
   // The shown page's content changed while the program polls without
   // flipping (password prompts). Hosts with a screen repaint; others ignore.
   virtual void RefreshFrame(const Picture& picture) = 0;

@@ -51,6 +51,7 @@ class SdlHost final : public Host {
   bool OpenDisplay() override;
   void CloseDisplay(const Picture& last_shown) override;
   void ShowFrame(const Picture& picture) override { Present(painter_.Paint(picture)); }
+  bool WantsFramePictures() const override { return true; }
   void RefreshFrame(const Picture& picture) override { Present(painter_.Paint(picture)); }
   bool WantsRefresh() const override { return true; }
   void Pump(InputSink& sink) override;
