@@ -24,8 +24,9 @@ constexpr int kRefusedStatus = 2;
 }
 
 // The host that shows a window: the one spot where a window host is chosen.
-std::unique_ptr<Host> MakeWindowHost(const HostOptions& options) {
-  std::unique_ptr<Host> window_host = MakeSdlHost(options);  // null: a --comN device refused, said why
+std::unique_ptr<Host> MakeWindowHost(const HostOptions& options, InputScript script) {
+  // Null: a --comN device or an output file refused, and it said why.
+  std::unique_ptr<Host> window_host = MakeSdlHost(options, std::move(script));
   if (!window_host) std::exit(kRefusedStatus);
   return window_host;
 }
@@ -36,7 +37,7 @@ std::unique_ptr<Host> MakeHost(const HostOptions& options) {
   if (!options.input_file.empty() && !LoadInputScript(options.input_file, script, error)) {
     Refuse(error);
   }
-  if (!options.headless) return MakeWindowHost(options);
+  if (!options.headless) return MakeWindowHost(options, std::move(script));
   std::unique_ptr<Host> headless = MakeHeadlessHost(options, std::move(script), error);
   if (!headless) Refuse(error);
   return headless;

@@ -6,15 +6,12 @@
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 
-#include "platform/host/gif_writer.h"
 #include "platform/host/host.h"
 #include "platform/host/host_options.h"
 #include "platform/host/input_script.h"
-#include "platform/host/script_player.h"
-#include "platform/host/speaker_log.h"
+#include "platform/host/scripted_session.h"
 
 namespace host {
 
@@ -24,38 +21,30 @@ class HeadlessHost : public Host {
 
   // Creates the --record and --log files; false with the reason if one
   // cannot be created.
-  bool OpenOutputs(std::string& error);
+  bool OpenOutputs(std::string& error) { return session_.OpenOutputs(error); }
 
   bool OpenDisplay() override { return true; }
-  void CloseDisplay(const Picture& last_shown) override;
+  void CloseDisplay(const Picture& last_shown) override { session_.SaveExitScreenshot(last_shown); }
   void ShowFrame(const Picture& picture) override;
-  // Only a recording and a script screenshot still to come look at the
-  // shown frames; the screenshot at exit gets its own scan-out.
-  bool WantsFramePictures() const override {
-    return recorder_.Recording() || player_.ScreenshotPending();
-  }
-  void RefreshFrame(const Picture& picture) override;
-  bool WantsRefresh() const override { return player_.ScreenshotPending(); }
+  bool WantsFramePictures() const override { return session_.WantsFramePictures(); }
+  void RefreshFrame(const Picture& picture) override { session_.PageRedrawn(picture); }
+  bool WantsRefresh() const override { return session_.WantsRefresh(); }
   void Pump(InputSink& sink) override;
   uint64_t NowMs() override { return now_ms_; }
   int64_t CalendarSeconds() override;
   void SleepMs(uint32_t ms) override { now_ms_ += ms; }
   void IdlePoll() override { ++now_ms_; }
-  void Tone(uint32_t hz) override { speaker_log_.Tone(now_ms_, hz); }
+  void Tone(uint32_t hz) override { session_.Tone(now_ms_, hz); }
   bool SerialPresent(int port) const override { return port == 1 || port == 2; }
-  void Shutdown() override;
+  void Shutdown() override { session_.Finish(now_ms_); }
 
-  uint64_t FramesShown() const { return frames_shown_; }
+  uint64_t FramesShown() const { return session_.FramesShown(); }
 
  private:
-  HostOptions options_;
-  ScriptPlayer player_;
+  uint32_t frame_cost_ms_ = 0;
+  int64_t epoch_s_ = 0;
   uint64_t now_ms_ = 0;
-  uint64_t frames_shown_ = 0;
-  // The shown picture, kept only while a script screenshot is still to come.
-  std::unique_ptr<Picture> shown_;
-  GifRecorder recorder_;
-  SpeakerLog speaker_log_;
+  ScriptedSession session_;
 };
 
 // The headless host for these options, its output files created; null

@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/host/key_names.h"
+#include "platform/host/scripted_session.h"
 #include "platform/host/sdl/frame_painter.h"
 #include "platform/host/sdl/sdl_keymap.h"
 #include "platform/host/sdl/sdl_speaker.h"
@@ -43,23 +45,25 @@ bool ShowsOnAScreen(const char* driver) {
 
 class SdlHost final : public Host {
  public:
-  explicit SdlHost(const HostOptions& options) : options_(options) {}
+  SdlHost(const HostOptions& options, InputScript script)
+      : options_(options), session_(options, std::move(script)) {}
   ~SdlHost() override { Shutdown(); }
 
   bool OpenSerialDevices(std::string& error) { return serial_.Open(options_.com_device, error); }
+  bool OpenOutputs(std::string& error) { return session_.OpenOutputs(error); }
 
   bool OpenDisplay() override;
   void CloseDisplay(const Picture& last_shown) override;
-  void ShowFrame(const Picture& picture) override { Present(painter_.Paint(picture)); }
-  bool WantsFramePictures() const override { return true; }
-  void RefreshFrame(const Picture& picture) override { Present(painter_.Paint(picture)); }
+  void ShowFrame(const Picture& picture) override;
+  bool WantsFramePictures() const override { return true; }  // the window shows every one
+  void RefreshFrame(const Picture& picture) override;
   bool WantsRefresh() const override { return true; }
   void Pump(InputSink& sink) override;
   uint64_t NowMs() override;
   int64_t CalendarSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
   void SleepMs(uint32_t ms) override { SDL_Delay(ms); }
   void IdlePoll() override {}
-  void Tone(uint32_t hz) override { speaker_.Tone(hz); }
+  void Tone(uint32_t hz) override;
   bool SerialPresent(int port) const override { return serial_.Present(port); }
   void Shutdown() override;
 
@@ -75,6 +79,7 @@ class SdlHost final : public Host {
 
   const HostOptions options_;
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  ScriptedSession session_;
   bool video_started_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;  // the window's own, valid until it is resized
@@ -172,17 +177,32 @@ void SdlHost::Present(const std::vector<sdl::Rect>& rects) {
 
 // Graphics mode is left: the window stays (the launcher knows the running
 // program by it) and goes dark, as the screen did when the text mode came back.
-void SdlHost::CloseDisplay(const Picture& /*last_shown*/) {
+void SdlHost::CloseDisplay(const Picture& last_shown) {
+  session_.SaveExitScreenshot(last_shown);
   const auto dark = std::make_unique<Picture>();
   Present(painter_.Paint(*dark));
+}
+
+// Frames and script times run on the real clock: a frame counts when it
+// reaches the window, a "+Tms" event waits T real milliseconds.
+void SdlHost::ShowFrame(const Picture& picture) {
+  session_.FrameShown(picture, NowMs());
+  Present(painter_.Paint(picture));
+}
+
+void SdlHost::RefreshFrame(const Picture& picture) {
+  session_.PageRedrawn(picture);
+  Present(painter_.Paint(picture));
 }
 
 void SdlHost::Pump(InputSink& sink) {
   if (TakeTerminalBreak()) sink.CtrlC();
   serial_.Pump(sink);
-  if (!video_started_) return;
-  SDL_Event event;
-  while (SDL_PollEvent(&event) != 0) HandleEvent(event, sink);
+  if (video_started_) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) HandleEvent(event, sink);
+  }
+  session_.Play(NowMs(), sink);
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event, InputSink& sink) {
@@ -267,7 +287,13 @@ uint64_t SdlHost::NowMs() {
       std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
+void SdlHost::Tone(uint32_t hz) {
+  speaker_.Tone(hz);
+  session_.Tone(NowMs(), hz);
+}
+
 void SdlHost::Shutdown() {
+  session_.Finish(NowMs());
   speaker_.Close();
   if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
   shadow_ = nullptr;
@@ -281,11 +307,15 @@ void SdlHost::Shutdown() {
 
 }  // namespace
 
-std::unique_ptr<Host> MakeSdlHost(const HostOptions& options) {
-  auto sdl_host = std::make_unique<SdlHost>(options);
+std::unique_ptr<Host> MakeSdlHost(const HostOptions& options, InputScript script) {
+  auto sdl_host = std::make_unique<SdlHost>(options, std::move(script));
   std::string error;
   if (!sdl_host->OpenSerialDevices(error)) {
     std::fprintf(stderr, "mglide: cannot open the serial device %s\n", error.c_str());
+    return nullptr;
+  }
+  if (!sdl_host->OpenOutputs(error)) {
+    std::fprintf(stderr, "mglide: %s\n", error.c_str());
     return nullptr;
   }
   return sdl_host;

@@ -6,13 +6,17 @@
 
 #include "platform/host/host.h"
 #include "platform/host/host_options.h"
+#include "platform/host/input_script.h"
 
 namespace host {
 
 // A host that shows the picture at 4:3 in a window (--scale, --fullscreen,
 // Alt+Enter), opened by OpenDisplay; when no window can be opened,
-// OpenDisplay says why on standard error and returns false. Returns nullptr,
-// after saying why on standard error, when a --comN device cannot be opened.
-std::unique_ptr<Host> MakeSdlHost(const HostOptions& options);
+// OpenDisplay says why on standard error and returns false. The input script,
+// --frames, --screenshot, --record and --log work as on the headless host,
+// timed by this machine's clock. Returns nullptr, after saying why on
+// standard error, when a --comN device or a --record or --log file cannot be
+// opened.
+std::unique_ptr<Host> MakeSdlHost(const HostOptions& options, InputScript script = {});
 
 }  // namespace host
