@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/host/terminal_break.h"
+#include "tests/platform/host/picture_files.h"
 #include "tests/platform/host/recording_sink.h"
 #include "tests/platform/host/xvfb_server.h"
 
@@ -319,6 +320,57 @@ TEST(SdlHost, TheTerminalsCtrlCReachesTheSink) {
   sdl_host->Pump(sink);
   sdl_host->Pump(sink);  // once per Ctrl-C
   EXPECT_EQ(sink.events, std::vector<std::string>{"ctrl-c"});
+}
+
+// "+Tms" waits T real milliseconds here, a frame count waits for the frames
+// shown, and the speaker log has the real clock's milliseconds.
+TEST(SdlHost, ScriptAndSpeakerLogRunOnTheRealClockAndTheShownFrames) {
+  TempDir dir;
+  HostOptions options;
+  options.log_file = dir.File("speaker.log");
+  InputScript script;
+  ScriptError error;
+  ASSERT_TRUE(ParseInputScript("+200ms key S\n1 key Esc\n", script, error)) << error.message;
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // the tone is logged; nobody needs to hear it
+  auto sdl_host = MakeSdlHost(options, std::move(script));
+  ASSERT_NE(sdl_host, nullptr);
+  Sink sink;
+  sdl_host->Pump(sink);
+  EXPECT_EQ(sink.events, std::vector<std::string>{});
+  sdl_host->SleepMs(200);
+  sdl_host->Tone(440);
+  sdl_host->Pump(sink);
+  sdl_host->Pump(sink);  // the frame count 1 is not reached: nothing
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"down 1F", "up 1F"}));
+  sink.events.clear();
+  const auto picture = std::make_unique<Picture>();
+  sdl_host->ShowFrame(*picture);  // no window is open: the frame is only counted
+  sdl_host->Pump(sink);
+  EXPECT_EQ(sink.events, (std::vector<std::string>{"down 01", "up 01"}));
+  sdl_host->Shutdown();
+  unsetenv("SDL_AUDIODRIVER");
+
+  std::ifstream log(options.log_file);
+  uint64_t ms = 0;
+  std::string what;
+  uint32_t hz = 0;
+  ASSERT_TRUE(log >> ms >> what >> hz);
+  EXPECT_GE(ms, 200u);
+  EXPECT_LT(ms, 2000u);
+  EXPECT_EQ(what, "sound");
+  EXPECT_EQ(hz, 440u);
+}
+
+TEST(SdlHost, OutputFilesThatCannotBeCreatedRefuseTheHost) {
+  for (const bool record : {true, false}) {
+    SCOPED_TRACE(record ? "--record" : "--log");
+    HostOptions options;
+    (record ? options.record_file : options.log_file) = "/nonexistent/out";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(MakeSdlHost(options), nullptr);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said.find("mglide: /nonexistent/out: cannot create"), 0u) << said;
+  }
 }
 
 TEST(SdlHost, ASerialDeviceThatCannotBeOpenedRefusesTheHost) {
