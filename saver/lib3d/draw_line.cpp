@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "saver/lib3d/bresenham_rows.h"
 #include "saver/lib3d/draw_state.h"
 #include "saver/lib3d/line_clipper.h"
 #include "saver/lib3d/vga_registers.h"
@@ -10,8 +11,68 @@
 namespace lib3d {
 namespace {
 
-// Steps one pixel left or right: returns the new bit and moves `offset` when
-// the step leaves the byte.
+// A pixel's place counted from the page's start, eight to a byte: offset x 8
+// + the bit's index from the left. A step along x is +-1 and a step down
+// +640, so a byte is left exactly when offset x 8 + index crosses a multiple
+// of 8, and the offset it yields wraps at 16 bits as the byte address does.
+int32_t BitPlace(int x, int y) {
+  return PixelOffset(x, y) * 8 + (x & 7);
+}
+uint16_t ByteOf(int32_t place) {
+  return static_cast<uint16_t>(place >> 3);
+}
+
+// The pixels of byte places `from`..`to` (bit indexes, 0 leftmost) of one byte.
+uint8_t BitsBetween(int32_t from, int32_t to) {
+  return static_cast<uint8_t>((0xFF >> (from & 7)) & (0xFF << (7 - (to & 7))));
+}
+
+constexpr int32_t kPlacesPerRow = kBytesPerRow * 8;
+
+// One row's run of a line, from place `first` to place `last` in drawing
+// order (rightward when first <= last): one write per byte it touches.
+void WriteRowRun(MaskedWriter& out, int32_t first, int32_t last) {
+  const bool rightward = first <= last;
+  const int32_t low = rightward ? first : last;
+  const int32_t high = rightward ? last : first;
+  const int32_t low_byte = low >> 3;
+  const int32_t high_byte = high >> 3;
+  if (low_byte == high_byte) {
+    out.Write(ByteOf(low), BitsBetween(low, high));
+    return;
+  }
+  const int32_t whole = high_byte - low_byte - 1;
+  if (rightward) {
+    out.Write(ByteOf(low), BitsBetween(low, 7));
+    out.WriteWhole(static_cast<uint16_t>(low_byte + 1), whole, 1);
+    out.Write(ByteOf(high), BitsBetween(0, high));
+  } else {
+    out.Write(ByteOf(high), BitsBetween(0, high));
+    out.WriteWhole(static_cast<uint16_t>(high_byte - 1), whole, -1);
+    out.Write(ByteOf(low), BitsBetween(low, 7));
+  }
+}
+
+// Bresenham along x, a row at a time; the pixels of a run inside one byte
+// of one row are merged into a single write.
+void DrawXMajor(int x, int y, int dx, int dy) {
+  const int32_t step = dx >= 0 ? 1 : -1;
+  XMajorRows rows(std::abs(dx), dy);
+  MaskedWriter out;
+  int32_t place = BitPlace(x, y);
+  for (;;) {
+    const XMajorRows::Row row = rows.Next();
+    const int32_t last = place + (row.pixels - 1) * step;
+    WriteRowRun(out, place, last);
+    if (row.last) {
+      return;
+    }
+    place = last + step + kPlacesPerRow;
+  }
+}
+
+// One pixel left or right: the new bit, with `offset` moved when the step
+// leaves the byte.
 uint8_t StepAlongX(uint8_t bit, bool rightward, uint16_t& offset) {
   if (rightward) {
     if (bit == 0x01) {
@@ -27,31 +88,6 @@ uint8_t StepAlongX(uint8_t bit, bool rightward, uint16_t& offset) {
   return static_cast<uint8_t>(bit << 1);
 }
 
-// Bresenham along x; the pixels of a run inside one byte of one row are
-// merged into a single write.
-void DrawXMajor(int x, int y, int dx, int dy) {
-  const int run = std::abs(dx);
-  const bool rightward = dx >= 0;
-  uint16_t offset = PixelOffset(x, y);
-  uint8_t bit = PixelBit(x);
-  uint8_t pending = 0;
-  int error = 2 * dy - run;
-  BitMaskPort mask;
-  for (int i = 0; i <= run; ++i) {
-    pending |= bit;
-    const bool down = error >= 0;
-    error += down ? 2 * dy - 2 * run : 2 * dy;
-    uint16_t next_offset = offset;
-    bit = StepAlongX(bit, rightward, next_offset);
-    if (down || next_offset != offset || i == run) {
-      mask.Send(pending);
-      WriteLatchedByte(offset);
-      pending = 0;
-    }
-    offset = static_cast<uint16_t>(next_offset + (down ? kBytesPerRow : 0));
-  }
-}
-
 // Bresenham along y: one pixel per row.
 void DrawYMajor(int x, int y, int dx, int dy) {
   const int drift = std::abs(dx);
@@ -59,10 +95,9 @@ void DrawYMajor(int x, int y, int dx, int dy) {
   uint16_t offset = PixelOffset(x, y);
   uint8_t bit = PixelBit(x);
   int error = 2 * drift - dy;
-  BitMaskPort mask;
+  MaskedWriter out;
   for (int i = 0; i <= dy; ++i) {
-    mask.Send(bit);
-    WriteLatchedByte(offset);
+    out.Write(offset, bit);
     if (error >= 0) {
       bit = StepAlongX(bit, rightward, offset);
       error += 2 * drift - 2 * dy;
@@ -76,19 +111,22 @@ void DrawYMajor(int x, int y, int dx, int dy) {
 }  // namespace
 
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, int16_t combine) {
-  LineEnds line{static_cast<int16_t>(x1 + ClipRect.left), static_cast<int16_t>(y1 + ClipRect.top),
-                static_cast<int16_t>(x2 + ClipRect.left), static_cast<int16_t>(y2 + ClipRect.top)};
+  const Rect clip = ClipRect;
+  LineEnds line{static_cast<int16_t>(x1 + clip.left), static_cast<int16_t>(y1 + clip.top),
+                static_cast<int16_t>(x2 + clip.left), static_cast<int16_t>(y2 + clip.top)};
   if (line.y2 < line.y1) {
     std::swap(line.x1, line.x2);
     std::swap(line.y1, line.y2);
   }
-  if (ClipRect.top > line.y2 || ClipRect.bottom < line.y1 || !DifferencesFit16(line)) {
-    return;
-  }
-  LineEnds after_vertical;
-  const ClipResult result = ClipLine(line, ClipRect, after_vertical);
-  if (result == ClipResult::kYReject || result == ClipResult::kXReject) {
-    return;
+  if (!BothInside(line, clip)) {
+    if (clip.top > line.y2 || clip.bottom < line.y1 || !DifferencesFit16(line)) {
+      return;
+    }
+    LineEnds after_vertical;
+    const ClipResult result = ClipLine(line, clip, after_vertical);
+    if (result == ClipResult::kYReject || result == ClipResult::kXReject) {
+      return;
+    }
   }
   SetGraphicsRegister(kDataRotateRegister, combine != 0 ? kFunctionXor : kFunctionReplace);
   SelectSolidColour(colour);

@@ -1,123 +1,11 @@
 #include "saver/lib3d/fill_polygon.h"
 
-#include <cstdlib>
-
 #include "saver/lib3d/draw_state.h"
 #include "saver/lib3d/edge_table.h"
-#include "saver/lib3d/line_clipper.h"
 #include "saver/lib3d/vga_registers.h"
 
 namespace lib3d {
 namespace {
-
-enum class Side : uint8_t { kLeft, kRight };
-
-// The table row the next edge of a chain starts on.
-int edgeRow = 0;
-
-// Row `row` of the table for one side; null beyond the table, which only an
-// edge chain that is not monotonic in y could reach.
-EdgeExtent* ExtentAt(int row, Side side) {
-  if (row < 0 || row >= kEdgeTableRows) {
-    return nullptr;
-  }
-  return side == Side::kLeft ? &EdgeTable[row].left : &EdgeTable[row].right;
-}
-
-EdgePixel PixelAt(int32_t x, int32_t y) {
-  return {PixelOffset(x, y), PixelBit(x)};
-}
-
-void Record(int row, Side side, EdgePixel leftmost, EdgePixel rightmost) {
-  if (EdgeExtent* extent = ExtentAt(row, side)) {
-    *extent = {leftmost, rightmost};
-  }
-}
-
-// Rows y_from..y_to where the edge lies outside the clip rectangle stand for
-// its left or right column.
-void RecordBoundary(Side side, int row, int32_t y_from, int32_t y_to, bool left_boundary) {
-  const uint16_t column = left_boundary ? ClipEdges.leftByte : ClipEdges.rightByte;
-  const uint8_t code = left_boundary ? kLeftBoundary : kRightBoundary;
-  for (int32_t y = y_from; y <= y_to; ++y, ++row) {
-    const EdgePixel boundary{static_cast<uint16_t>(y * kBytesPerRow + column), code};
-    Record(row, side, boundary, boundary);
-  }
-}
-
-// Bresenham along x, as the line drawer steps: each row keeps the first pixel
-// and the last before the step down; the far end closes the last row.
-void ScanXMajor(const LineEnds& e, Side side, int row) {
-  const int32_t run = std::abs(e.x2 - e.x1);
-  const int32_t dy = e.y2 - e.y1;
-  const int32_t step = e.x2 >= e.x1 ? 1 : -1;
-  const bool rightward = step > 0;
-  int32_t x = e.x1;
-  int32_t y = e.y1;
-  int32_t error = 2 * dy - run;
-  EdgePixel first = PixelAt(x, y);
-  for (int32_t i = 0; i < run; ++i) {
-    if (error >= 0) {
-      const EdgePixel last = PixelAt(x, y);
-      Record(row++, side, rightward ? first : last, rightward ? last : first);
-      error += 2 * dy - 2 * run;
-      x += step;
-      ++y;
-      first = PixelAt(x, y);
-    } else {
-      error += 2 * dy;
-      x += step;
-    }
-  }
-  const EdgePixel end = PixelAt(e.x2, e.y2);
-  Record(row, side, rightward ? first : end, rightward ? end : first);
-}
-
-// Bresenham along y: one pixel per row.
-void ScanYMajor(const LineEnds& e, Side side, int row) {
-  const int32_t drift = std::abs(e.x2 - e.x1);
-  const int32_t dy = e.y2 - e.y1;
-  const int32_t step = e.x2 >= e.x1 ? 1 : -1;
-  int32_t x = e.x1;
-  int32_t error = 2 * drift - dy;
-  for (int32_t y = e.y1; y <= e.y2; ++y, ++row) {
-    const EdgePixel pixel = PixelAt(x, y);
-    Record(row, side, pixel, pixel);
-    if (error >= 0) {
-      x += step;
-      error += 2 * drift - 2 * dy;
-    } else {
-      error += 2 * drift;
-    }
-  }
-}
-
-// One edge of a chain, top to bottom, in absolute coordinates.
-void ScanEdge(LineEnds edge, Side side) {
-  if (edge.y2 < ClipRect.top || edge.y1 > ClipRect.bottom || edge.y2 < edge.y1) {
-    return;
-  }
-  LineEnds rows;  // the edge as clipped to the rectangle's rows only
-  const ClipResult result = ClipLine(edge, ClipRect, rows);
-  if (result == ClipResult::kYReject) {
-    return;
-  }
-  const int first_row = edgeRow;
-  edgeRow += rows.y2 - rows.y1;  // the next edge starts on this one's last row
-  if (result == ClipResult::kXReject) {
-    RecordBoundary(side, first_row, rows.y1, rows.y2, rows.x1 <= ClipRect.left);
-    return;
-  }
-  RecordBoundary(side, first_row, rows.y1, edge.y1 - 1, rows.x1 <= ClipRect.left);
-  const int row = first_row + (edge.y1 - rows.y1);
-  if (std::abs(edge.x2 - edge.x1) >= edge.y2 - edge.y1) {
-    ScanXMajor(edge, side, row);
-  } else {
-    ScanYMajor(edge, side, row);
-  }
-  RecordBoundary(side, first_row + (edge.y2 + 1 - rows.y1), edge.y2 + 1, rows.y2,
-                 rows.x2 <= ClipRect.left);
-}
 
 uint8_t ResolveBoundary(uint8_t mask) {
   if (mask == kLeftBoundary) {
@@ -129,14 +17,9 @@ uint8_t ResolveBoundary(uint8_t mask) {
   return mask;
 }
 
-void WriteMasked(BitMaskPort& port, uint16_t offset, uint8_t mask) {
-  port.Send(mask);
-  WriteLatchedByte(offset);
-}
-
 // From the left edge's leftmost pixel to the right edge's rightmost, a byte
 // at a time between the two end bytes.
-void FillRow(const EdgeRow& row, BitMaskPort& port) {
+void FillRow(const EdgeRow& row, MaskedWriter& out) {
   const uint16_t a = row.left.leftmost.offset;
   const uint16_t b = row.right.rightmost.offset;
   const uint8_t left_code = row.left.leftmost.mask;
@@ -153,15 +36,13 @@ void FillRow(const EdgeRow& row, BitMaskPort& port) {
   }
   if (a == b) {
     if (ma >= mb) {
-      WriteMasked(port, a, static_cast<uint8_t>(from_ma & to_mb));
+      out.Write(a, static_cast<uint8_t>(from_ma & to_mb));
     }
     return;
   }
-  WriteMasked(port, a, from_ma);
-  for (uint16_t offset = static_cast<uint16_t>(a + 1); offset < b; ++offset) {
-    WriteMasked(port, offset, 0xFF);
-  }
-  WriteMasked(port, b, to_mb);
+  out.Write(a, from_ma);
+  out.WriteWhole(static_cast<uint16_t>(a + 1), b - a - 1, 1);
+  out.Write(b, to_mb);
 }
 
 // Rows y..y + n - 1 of the screen from table rows 0..n - 1, trimmed to the
@@ -179,9 +60,9 @@ void FillSpans(int32_t y, int32_t n, uint8_t colour) {
   }
   if (n > 0) {
     SelectSolidColour(colour);
-    BitMaskPort port;
+    MaskedWriter out;
     for (int32_t row = 0; row < n; ++row) {
-      FillRow(EdgeTable[row], port);
+      FillRow(EdgeTable[row], out);
     }
   }
   RestoreVgaState();
@@ -237,13 +118,13 @@ class PolygonWalk {
     return e1x * e2y - e1y * e2x < 0 ? forward_from_a : backward_from_b;
   }
 
-  void ScanChain(Chain chain, int bottom, Side side) const {
-    edgeRow = 0;
+  void ScanChain(Chain chain, int bottom, EdgeSide side) const {
+    const int32_t left = ClipRect.left;
+    const int32_t top = ClipRect.top;
+    int row = 0;
     for (int i = chain.start; i != bottom;) {
       const int j = Step(i, chain.step);
-      ScanEdge({v_[i].x + ClipRect.left, v_[i].y + ClipRect.top, v_[j].x + ClipRect.left,
-                v_[j].y + ClipRect.top},
-               side);
+      row = ScanEdge({v_[i].x + left, v_[i].y + top, v_[j].x + left, v_[j].y + top}, side, row);
       i = j;
     }
   }
@@ -270,8 +151,8 @@ void FillConvexPolygon(const ScreenPoint* vertices, int16_t count, uint8_t colou
   const int b = polygon.TopEdgeEnd(top, -1);
   const Chain left = polygon.LeftChain(a, b);
   const Chain right = left.start == a && left.step == 1 ? Chain{b, -1} : Chain{a, 1};
-  polygon.ScanChain(left, bottom, Side::kLeft);
-  polygon.ScanChain(right, bottom, Side::kRight);
+  polygon.ScanChain(left, bottom, EdgeSide::kLeft);
+  polygon.ScanChain(right, bottom, EdgeSide::kRight);
   FillSpans(ClipRect.top + polygon[top].y, polygon[bottom].y + 1 - polygon[top].y, colour);
 }
 

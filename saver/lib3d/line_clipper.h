@@ -26,6 +26,14 @@ enum class ClipResult : uint8_t {
   kXReject,  // wholly left or wholly right between the clipped rows
 };
 
+// True when both endpoints lie inside `clip` (the clipper would accept the
+// line unchanged); checked inline first, since most lines need no clipping.
+inline bool BothInside(const LineEnds& line, const Rect& clip) {
+  return line.x1 >= clip.left && line.x1 <= clip.right && line.x2 >= clip.left &&
+         line.x2 <= clip.right && line.y1 >= clip.top && line.y1 <= clip.bottom &&
+         line.y2 >= clip.top && line.y2 <= clip.bottom;
+}
+
 // True when x2 - x1 and y2 - y1 fit in signed 16 bits, as the line drawer's
 // 16-bit arithmetic needs.
 bool DifferencesFit16(const LineEnds& line);

@@ -16,8 +16,8 @@ int16_t ReadWord(const uint8_t* entry, int at) {
   return value;
 }
 
-bool InsideClip(int16_t x, int16_t y) {
-  return y >= ClipRect.top && y <= ClipRect.bottom && x >= ClipRect.left && x <= ClipRect.right;
+bool Inside(const Rect& clip, int16_t x, int16_t y) {
+  return y >= clip.top && y <= clip.bottom && x >= clip.left && x <= clip.right;
 }
 
 // Set/reset colour and bit mask, each sent only when it changes from the
@@ -34,10 +34,11 @@ class PointRegisters {
       SetGraphicsRegister(kBitMaskRegister, bit);
       mask_ = bit;
     }
-    WriteLatchedByte(PixelOffset(x, y));
+    page_.Exchange(PixelOffset(x, y));
   }
 
  private:
+  DrawPageBytes page_;
   int colour_ = -1;  // unknown until the first point
   int mask_ = -1;
 };
@@ -47,11 +48,12 @@ template <typename ColourOf>
 void PlotList(const PointList& list, ColourOf colour_of) {
   SetGraphicsRegister(kEnableSetResetRegister, 0x0F);
   PointRegisters registers;
+  const Rect clip = ClipRect;  // not read again after every byte stored
   const auto* entry = static_cast<const uint8_t*>(list.base);
   for (int i = 0; i < list.count; ++i, entry += list.stride) {
     const int16_t x = ReadWord(entry, 0);
     const int16_t y = ReadWord(entry, 2);
-    if (InsideClip(x, y)) {
+    if (Inside(clip, x, y)) {
       registers.Plot(x, y, colour_of(entry));
     }
   }

@@ -35,20 +35,6 @@ inline void SelectSolidColour(uint8_t colour) {
   pc::outportb(kGraphicsIndexPort, kBitMaskRegister);
 }
 
-// Writes the bit mask register (already selected) only when the mask changes.
-class BitMaskPort {
- public:
-  void Send(uint8_t mask) {
-    if (mask != sent_) {
-      pc::outportb(kGraphicsDataPort, mask);
-      sent_ = mask;
-    }
-  }
-
- private:
-  int sent_ = -1;  // unknown until the first write
-};
-
 // Byte offset of pixel (x, y) within a page, and its bit (bit 7 is leftmost).
 inline uint16_t PixelOffset(int x, int y) {
   return static_cast<uint16_t>(y * kBytesPerRow + x / 8);
@@ -57,11 +43,51 @@ inline uint8_t PixelBit(int x) {
   return static_cast<uint8_t>(0x80 >> (x & 7));
 }
 
-// XCHG with the video byte: the read loads the latches, the write stores the
-// set/reset colour in the bit-masked pixels and the latched bits elsewhere.
-inline void WriteLatchedByte(uint16_t offset) {
-  pc::xchgb(DrawPage, offset, 0xFF);
-}
+// XCHG with bytes of the page being drawn: the read loads the latches, the
+// write stores the set/reset colour in the bit-masked pixels and the latched
+// bits elsewhere. The page's segment is read once, when this is made, not
+// again after every byte stored.
+class DrawPageBytes {
+ public:
+  [[gnu::always_inline]] void Exchange(uint16_t offset) const { pc::xchgb(segment_, offset, 0xFF); }
+
+ private:
+  uint16_t segment_ = DrawPage;
+};
+
+// Latched writes with the bit mask register selected (SelectSolidColour):
+// the mask goes out to 3CFh only when it changes.
+class MaskedWriter {
+ public:
+  [[gnu::always_inline]] void Write(uint16_t offset, uint8_t mask) {
+    SendMask(mask);
+    page_.Exchange(offset);
+  }
+
+  // `count` whole bytes (mask FFh) from `offset`, stepping by `step` (+1 or
+  // -1) with the 16-bit offset wrapping.
+  void WriteWhole(uint16_t offset, int32_t count, int step) {
+    if (count <= 0) {
+      return;
+    }
+    SendMask(0xFF);
+    for (; count > 0; --count) {
+      page_.Exchange(offset);
+      offset = static_cast<uint16_t>(offset + step);
+    }
+  }
+
+ private:
+  void SendMask(uint8_t mask) {
+    if (mask != sent_) {
+      pc::outportb(kGraphicsDataPort, mask);
+      sent_ = mask;
+    }
+  }
+
+  DrawPageBytes page_;
+  int sent_ = -1;  // unknown until the first write
+};
 
 // The register state the graphics kernel draws with: write mode 0, replace,
 // bit mask FFh, set/reset off, all planes writable.

@@ -1,0 +1,124 @@
+#include "saver/lib3d/edge_table.h"
+
+#include <cstdlib>
+
+#include "saver/lib3d/bresenham_rows.h"
+#include "saver/lib3d/draw_state.h"
+#include "saver/lib3d/vga_registers.h"
+
+namespace lib3d {
+namespace {
+
+EdgePixel PixelAt(int32_t x, int32_t y) {
+  return {PixelOffset(x, y), PixelBit(x)};
+}
+
+// One side's half of the table's rows; rows beyond the table (which only a
+// chain that is not monotonic in y could reach) are not written.
+class SideRows {
+ public:
+  explicit SideRows(EdgeSide side)
+      : member_(side == EdgeSide::kLeft ? &EdgeRow::left : &EdgeRow::right) {}
+
+  void Record(int row, EdgePixel leftmost, EdgePixel rightmost) const {
+    if (static_cast<unsigned>(row) < static_cast<unsigned>(kEdgeTableRows)) {
+      EdgeTable[row].*member_ = {leftmost, rightmost};
+    }
+  }
+
+  // Rows y_from..y_to where the edge lies outside the clip rectangle stand
+  // for its left or right column.
+  void RecordBoundary(int row, int32_t y_from, int32_t y_to, bool left_boundary) const {
+    const uint16_t column = left_boundary ? ClipEdges.leftByte : ClipEdges.rightByte;
+    const uint8_t code = left_boundary ? kLeftBoundary : kRightBoundary;
+    for (int32_t y = y_from; y <= y_to; ++y, ++row) {
+      const EdgePixel boundary{static_cast<uint16_t>(y * kBytesPerRow + column), code};
+      Record(row, boundary, boundary);
+    }
+  }
+
+ private:
+  EdgeExtent EdgeRow::*member_;
+};
+
+// Bresenham along x, a row at a time, as the line drawer steps: each row
+// keeps its first pixel and the last before the step down; the far end
+// closes the last row.
+void ScanXMajor(const LineEnds& e, const SideRows& rows, int row) {
+  const int32_t step = e.x2 >= e.x1 ? 1 : -1;
+  const bool rightward = step > 0;
+  XMajorRows walk(std::abs(e.x2 - e.x1), e.y2 - e.y1);
+  int32_t x = e.x1;
+  for (int32_t y = e.y1;; ++y, ++row) {
+    const XMajorRows::Row run = walk.Next();
+    const EdgePixel first = PixelAt(x, y);
+    if (run.last) {
+      const EdgePixel end = PixelAt(e.x2, e.y2);
+      rows.Record(row, rightward ? first : end, rightward ? end : first);
+      return;
+    }
+    const int32_t last_x = x + (run.pixels - 1) * step;
+    const EdgePixel last = PixelAt(last_x, y);
+    rows.Record(row, rightward ? first : last, rightward ? last : first);
+    x = last_x + step;
+  }
+}
+
+// Bresenham along y: one pixel per row.
+void ScanYMajor(const LineEnds& e, const SideRows& rows, int row) {
+  const int32_t drift = std::abs(e.x2 - e.x1);
+  const int32_t dy = e.y2 - e.y1;
+  const int32_t step = e.x2 >= e.x1 ? 1 : -1;
+  int32_t x = e.x1;
+  int32_t error = 2 * drift - dy;
+  for (int32_t y = e.y1; y <= e.y2; ++y, ++row) {
+    const EdgePixel pixel = PixelAt(x, y);
+    rows.Record(row, pixel, pixel);
+    if (error >= 0) {
+      x += step;
+      error += 2 * drift - 2 * dy;
+    } else {
+      error += 2 * drift;
+    }
+  }
+}
+
+void Scan(const LineEnds& e, const SideRows& rows, int row) {
+  if (std::abs(e.x2 - e.x1) >= e.y2 - e.y1) {
+    ScanXMajor(e, rows, row);
+  } else {
+    ScanYMajor(e, rows, row);
+  }
+}
+
+}  // namespace
+
+int ScanEdge(LineEnds edge, EdgeSide side, int row) {
+  if (edge.y2 < edge.y1) {
+    return row;
+  }
+  const SideRows table(side);
+  const Rect clip = ClipRect;
+  if (BothInside(edge, clip)) {  // most edges: nothing to clip, no boundary rows
+    Scan(edge, table, row);
+    return row + (edge.y2 - edge.y1);
+  }
+  if (edge.y2 < clip.top || edge.y1 > clip.bottom) {
+    return row;
+  }
+  LineEnds rows;  // the edge as clipped to the rectangle's rows only
+  const ClipResult result = ClipLine(edge, clip, rows);
+  if (result == ClipResult::kYReject) {
+    return row;
+  }
+  if (result == ClipResult::kXReject) {
+    table.RecordBoundary(row, rows.y1, rows.y2, rows.x1 <= clip.left);
+    return row + (rows.y2 - rows.y1);
+  }
+  table.RecordBoundary(row, rows.y1, edge.y1 - 1, rows.x1 <= clip.left);
+  Scan(edge, table, row + (edge.y1 - rows.y1));
+  table.RecordBoundary(row + (edge.y2 + 1 - rows.y1), edge.y2 + 1, rows.y2, rows.x2 <= clip.left);
+  return row + (rows.y2 - rows.y1);
+}
+
+}  // namespace lib3d

@@ -1,0 +1,162 @@
+// The line drawer and the polygon edge scanner take Bresenham's walk a row
+// at a time; both are checked here against the walk taken pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "saver/lib3d/draw_line.h"
+#include "saver/lib3d/edge_table.h"
+#include "tests/saver/lib3d/lib3d_fixture.h"
+
+namespace lib3d {
+namespace {
+
+struct Pixel {
+  int x, y;
+};
+
+// The pixels from (x1, y1) to (x2, y2), y1 <= y2, one at a time: along the
+// major axis every step; along the minor one when the error, which starts
+// at 2 minor - major and grows by 2 minor a step, is >= 0, taking 2 major
+// off it then.
+std::vector<Pixel> WalkPixels(int x1, int y1, int x2, int y2) {
+  const int run = std::abs(x2 - x1);
+  const int dy = y2 - y1;
+  const int step = x2 >= x1 ? 1 : -1;
+  const bool x_major = run >= dy;
+  const int major = x_major ? run : dy;
+  const int minor = x_major ? dy : run;
+  std::vector<Pixel> pixels;
+  int x = x1;
+  int y = y1;
+  int error = 2 * minor - major;
+  for (int i = 0; i <= major; ++i) {
+    pixels.push_back({x, y});
+    const bool minor_step = error >= 0;
+    error += minor_step ? 2 * minor - 2 * major : 2 * minor;
+    if (x_major) {
+      y += minor_step ? 1 : 0;
+      x += step;
+    } else {
+      x += minor_step ? step : 0;
+      y += 1;
+    }
+  }
+  return pixels;
+}
+
+// A small fixed generator, so every run checks the same lines.
+class Lcg {
+ public:
+  int Next(int lo, int hi) {
+    state_ = state_ * 1103515245u + 12345u;
+    return lo + static_cast<int>((state_ >> 8) % static_cast<uint32_t>(hi - lo + 1));
+  }
+
+ private:
+  uint32_t state_ = 2024;
+};
+
+// Lines inside the screen: every slope from flat to steep in both
+// directions, short ones of every small size and long ones.
+std::vector<LineEnds> SampleLines() {
+  std::vector<LineEnds> lines;
+  Lcg random;
+  for (int run = 0; run <= 24; ++run) {
+    for (int dy = 0; dy <= 24; ++dy) {
+      const int x = random.Next(30, 600);
+      const int y = random.Next(0, 320);
+      lines.push_back({x, y, x + run, y + dy});
+      lines.push_back({x, y, x - run, y + dy});
+    }
+  }
+  for (int i = 0; i < 200; ++i) {
+    lines.push_back(
+        {random.Next(0, 639), random.Next(0, 349), random.Next(0, 639), random.Next(0, 349)});
+  }
+  lines.push_back({0, 0, 639, 349});
+  lines.push_back({639, 0, 0, 349});
+  lines.push_back({0, 0, 639, 0});
+  return lines;
+}
+
+// Downward, as the scanner takes edges.
+LineEnds Downward(LineEnds line) {
+  if (line.y2 < line.y1) {
+    std::swap(line.x1, line.x2);
+    std::swap(line.y1, line.y2);
+  }
+  return line;
+}
+
+class BresenhamTest : public lib3d_test::Lib3dTest {};
+
+// Pixels with ink on page 0 within a byte (and a row) around the box of `line`.
+int InkAround(const LineEnds& line) {
+  int ink = 0;
+  for (int y = std::max(0, std::min(line.y1, line.y2) - 1);
+       y <= std::min(349, std::max(line.y1, line.y2) + 1); ++y) {
+    for (int x = std::max(0, std::min(line.x1, line.x2) - 8);
+         x <= std::min(639, std::max(line.x1, line.x2) + 8); ++x) {
+      ink += lib3d_test::PixelAt(0, x, y) != 0 ? 1 : 0;
+    }
+  }
+  return ink;
+}
+
+TEST_F(BresenhamTest, DrawLinePlotsExactlyThePixelsOfTheWalk) {
+  for (const LineEnds& line : SampleLines()) {
+    const LineEnds down = Downward(line);
+    const std::vector<Pixel> pixels = WalkPixels(down.x1, down.y1, down.x2, down.y2);
+    DrawLine(static_cast<int16_t>(line.x1), static_cast<int16_t>(line.y1),
+             static_cast<int16_t>(line.x2), static_cast<int16_t>(line.y2), 9, 1);
+    int wrong = 0;
+    for (const Pixel& p : pixels) wrong += lib3d_test::PixelAt(0, p.x, p.y) != 9 ? 1 : 0;
+    EXPECT_EQ(wrong, 0) << line.x1 << "," << line.y1 << " " << line.x2 << "," << line.y2;
+    EXPECT_EQ(InkAround(line), static_cast<int>(pixels.size()))
+        << line.x1 << "," << line.y1 << " " << line.x2 << "," << line.y2;
+    // XOR again clears exactly those pixels for the next line.
+    DrawLine(static_cast<int16_t>(line.x1), static_cast<int16_t>(line.y1),
+             static_cast<int16_t>(line.x2), static_cast<int16_t>(line.y2), 9, 1);
+  }
+  EXPECT_EQ(lib3d_test::InkCount(0), 0);
+}
+
+// The byte address and bit of a pixel, as the edge table records them.
+std::pair<uint16_t, uint8_t> Recorded(int x, int y) {
+  return {static_cast<uint16_t>(y * 80 + x / 8), static_cast<uint8_t>(0x80 >> (x % 8))};
+}
+
+TEST_F(BresenhamTest, ScanEdgeRecordsEachRowsLeftmostAndRightmostPixelOfTheWalk) {
+  for (const LineEnds& line : SampleLines()) {
+    const LineEnds edge = Downward(line);
+    std::map<int, std::pair<int, int>> row_span;  // y -> leftmost, rightmost x
+    for (const Pixel& p : WalkPixels(edge.x1, edge.y1, edge.x2, edge.y2)) {
+      auto [it, added] = row_span.try_emplace(p.y, p.x, p.x);
+      it->second = {std::min(it->second.first, p.x), std::max(it->second.second, p.x)};
+    }
+    for (const EdgeSide side : {EdgeSide::kLeft, EdgeSide::kRight}) {
+      const int first_row = 3;
+      EXPECT_EQ(ScanEdge(edge, side, first_row), first_row + edge.y2 - edge.y1);
+      for (const auto& [y, span] : row_span) {
+        const EdgeRow& row = EdgeTable[first_row + y - edge.y1];
+        const EdgeExtent& extent = side == EdgeSide::kLeft ? row.left : row.right;
+        const auto leftmost = std::make_pair(extent.leftmost.offset, extent.leftmost.mask);
+        const auto rightmost = std::make_pair(extent.rightmost.offset, extent.rightmost.mask);
+        EXPECT_EQ(leftmost, Recorded(span.first, y)) << "row " << y << " of " << edge.x1 << ","
+                                                     << edge.y1 << " " << edge.x2 << "," << edge.y2;
+        EXPECT_EQ(rightmost, Recorded(span.second, y))
+            << "row " << y << " of " << edge.x1 << "," << edge.y1 << " " << edge.x2 << ","
+            << edge.y2;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lib3d
