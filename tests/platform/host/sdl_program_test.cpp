@@ -37,6 +37,9 @@ TEST(SdlHostProgram, FramesInputScreenshotAndRecordingWorkInAWindow) {
   TempDir dir;
   std::filesystem::copy_file(built, dir.File("mglide"));
   std::ofstream(dir.File("script")) << "5 key S\n";  // bird speed 50 -> 55
+  // libdbus, which SDL's video start-up calls on, keeps a read buffer that it
+  // never frees: a sanitized build's leak check leaves that one alone.
+  std::ofstream(dir.File("leaks.supp")) << "leak:libdbus-1.so\n";
 
   // With no settings file beside it the program writes the default one, where
   // the key's effect shows. The dummy sound driver keeps the run off any sound
@@ -44,7 +47,9 @@ TEST(SdlHostProgram, FramesInputScreenshotAndRecordingWorkInAWindow) {
   const auto start = std::chrono::steady_clock::now();
   const std::string said =
       RunCommand("cd '" + dir.File("") +
-                 "' && SDL_AUDIODRIVER=dummy timeout 60 ./mglide --frames=60 --screenshot=shot.png "
+                 "' && LSAN_OPTIONS=suppressions=leaks.supp:print_suppressions=0 "
+                 "SDL_AUDIODRIVER=dummy timeout 60 "
+                 "./mglide --frames=60 --screenshot=shot.png "
                  "--record=rec.gif --input=script 2>&1; echo status $?");
   const auto run_ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                           std::chrono::steady_clock::now() - start)
