@@ -42,30 +42,31 @@ class SideRows {
 };
 
 // Bresenham along x, a row at a time, as the line drawer steps: each row
-// keeps its first pixel and the last before the step down; the far end
-// closes the last row.
-void ScanXMajor(const LineEnds& e, const SideRows& rows, int row) {
+// keeps its first pixel and the last before the step down (on a left-going
+// edge the first is the rightmost); the far end closes the last row.
+void ScanXMajor(const LineEnds& e, SideRows rows, int row) {
   const int32_t step = e.x2 >= e.x1 ? 1 : -1;
   const bool rightward = step > 0;
   XMajorRows walk(std::abs(e.x2 - e.x1), e.y2 - e.y1);
   int32_t x = e.x1;
   for (int32_t y = e.y1;; ++y, ++row) {
     const XMajorRows::Row run = walk.Next();
-    const EdgePixel first = PixelAt(x, y);
     if (run.last) {
+      const EdgePixel first = PixelAt(x, y);
       const EdgePixel end = PixelAt(e.x2, e.y2);
       rows.Record(row, rightward ? first : end, rightward ? end : first);
       return;
     }
     const int32_t last_x = x + (run.pixels - 1) * step;
-    const EdgePixel last = PixelAt(last_x, y);
-    rows.Record(row, rightward ? first : last, rightward ? last : first);
+    const int32_t leftmost = rightward ? x : last_x;
+    const int32_t rightmost = rightward ? last_x : x;
+    rows.Record(row, PixelAt(leftmost, y), PixelAt(rightmost, y));
     x = last_x + step;
   }
 }
 
 // Bresenham along y: one pixel per row.
-void ScanYMajor(const LineEnds& e, const SideRows& rows, int row) {
+void ScanYMajor(const LineEnds& e, SideRows rows, int row) {
   const int32_t drift = std::abs(e.x2 - e.x1);
   const int32_t dy = e.y2 - e.y1;
   const int32_t step = e.x2 >= e.x1 ? 1 : -1;
@@ -83,7 +84,7 @@ void ScanYMajor(const LineEnds& e, const SideRows& rows, int row) {
   }
 }
 
-void Scan(const LineEnds& e, const SideRows& rows, int row) {
+void Scan(const LineEnds& e, SideRows rows, int row) {
   if (std::abs(e.x2 - e.x1) >= e.y2 - e.y1) {
     ScanXMajor(e, rows, row);
   } else {

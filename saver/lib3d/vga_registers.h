@@ -56,7 +56,7 @@ class DrawPageBytes {
 };
 
 // Latched writes with the bit mask register selected (SelectSolidColour):
-// the mask goes out to 3CFh only when it changes.
+// the mask goes out only when it changes.
 class MaskedWriter {
  public:
   [[gnu::always_inline]] void Write(uint16_t offset, uint8_t mask) {
@@ -78,9 +78,12 @@ class MaskedWriter {
   }
 
  private:
+  // A word OUT of index 8 and the mask: the index is the one already
+  // selected, and with the index a constant the card takes the bit mask
+  // without looking up which register the data port currently reaches.
   void SendMask(uint8_t mask) {
     if (mask != sent_) {
-      pc::outportb(kGraphicsDataPort, mask);
+      SetGraphicsRegister(kBitMaskRegister, mask);
       sent_ = mask;
     }
   }

@@ -131,6 +131,10 @@ TEST_F(BresenhamTest, DrawLinePlotsExactlyThePixelsOfTheWalk) {
 std::pair<uint16_t, uint8_t> Recorded(int x, int y) {
   return {static_cast<uint16_t>(y * 80 + x / 8), static_cast<uint8_t>(0x80 >> (x % 8))};
 }
+std::pair<uint16_t, uint8_t> Recorded(const EdgePixel& pixel) {
+  const uint16_t offset = pixel.offset;  // copied out of the packed row
+  return {offset, pixel.mask};
+}
 
 TEST_F(BresenhamTest, ScanEdgeRecordsEachRowsLeftmostAndRightmostPixelOfTheWalk) {
   for (const LineEnds& line : SampleLines()) {
@@ -146,11 +150,10 @@ TEST_F(BresenhamTest, ScanEdgeRecordsEachRowsLeftmostAndRightmostPixelOfTheWalk)
       for (const auto& [y, span] : row_span) {
         const EdgeRow& row = EdgeTable[first_row + y - edge.y1];
         const EdgeExtent& extent = side == EdgeSide::kLeft ? row.left : row.right;
-        const auto leftmost = std::make_pair(extent.leftmost.offset, extent.leftmost.mask);
-        const auto rightmost = std::make_pair(extent.rightmost.offset, extent.rightmost.mask);
-        EXPECT_EQ(leftmost, Recorded(span.first, y)) << "row " << y << " of " << edge.x1 << ","
-                                                     << edge.y1 << " " << edge.x2 << "," << edge.y2;
-        EXPECT_EQ(rightmost, Recorded(span.second, y))
+        EXPECT_EQ(Recorded(extent.leftmost), Recorded(span.first, y))
+            << "row " << y << " of " << edge.x1 << "," << edge.y1 << " " << edge.x2 << ","
+            << edge.y2;
+        EXPECT_EQ(Recorded(extent.rightmost), Recorded(span.second, y))
             << "row " << y << " of " << edge.x1 << "," << edge.y1 << " " << edge.x2 << ","
             << edge.y2;
       }
