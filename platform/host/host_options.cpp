@@ -70,15 +70,15 @@ constexpr std::array<OptionSpec, 15> kOptions{{
 }};
 
 const OptionSpec* FindOption(std::string_view name) {
-  for (const OptionSpec& spec : kOptions) {
-    if (spec.name == name) return &spec;
+  for (const OptionSpec& option : kOptions) {
+    if (option.name == name) return &option;
   }
   return nullptr;
 }
 
-std::string Usage(const OptionSpec& spec) {
-  std::string usage = "--" + std::string(spec.name);
-  if (!spec.value_name.empty()) usage += "=" + std::string(spec.value_name);
+std::string Usage(const OptionSpec& option) {
+  std::string usage = "--" + std::string(option.name);
+  if (!option.value_name.empty()) usage += "=" + std::string(option.value_name);
   return usage;
 }
 
@@ -87,17 +87,17 @@ std::string ApplyArgument(std::string_view argument, HostOptionsParse& parse) {
   const std::string_view body = argument.substr(2);
   const std::size_t equals = body.find('=');
   const std::string_view name = body.substr(0, equals);
-  const OptionSpec* spec = FindOption(name);
-  if (spec == nullptr) return "unknown option " + std::string(argument) + " (see --help)";
+  const OptionSpec* option = FindOption(name);
+  if (option == nullptr) return "unknown option " + std::string(argument) + " (see --help)";
   const bool has_value = equals != std::string_view::npos;
-  if (spec->value_name.empty() && has_value) {
+  if (option->value_name.empty() && has_value) {
     return std::string(argument) + ": --" + std::string(name) + " takes no value";
   }
-  if (!spec->value_name.empty() && !has_value) {
-    return std::string(argument) + ": needs a value, " + Usage(*spec);
+  if (!option->value_name.empty() && !has_value) {
+    return std::string(argument) + ": needs a value, " + Usage(*option);
   }
   const std::string_view value = has_value ? body.substr(equals + 1) : std::string_view();
-  if (!spec->apply(value, parse)) return std::string(argument) + ": bad value, " + Usage(*spec);
+  if (!option->apply(value, parse)) return std::string(argument) + ": bad value, " + Usage(*option);
   return "";
 }
 
@@ -124,10 +124,10 @@ HostOptionsParse ParseHostOptions(int& argc, char** argv) {
 
 std::string HostOptionsHelp() {
   std::string text = "Host options (read before the program's own options):\n";
-  for (const OptionSpec& spec : kOptions) {
-    std::string usage = "  " + Usage(spec);
+  for (const OptionSpec& option : kOptions) {
+    std::string usage = "  " + Usage(option);
     usage.resize(std::max<std::size_t>(usage.size() + 1, 26), ' ');
-    text += usage + std::string(spec.meaning) + "\n";
+    text += usage + std::string(option.meaning) + "\n";
   }
   return text;
 }

@@ -196,8 +196,8 @@ bool ParseEventLine(std::string_view line, ScriptEvent& event, std::string& erro
     return false;
   }
   const std::string_view name = TakeWord(line);
-  for (const EventSpec& spec : kEvents) {
-    if (spec.name == name) return spec.parse(line, event.action, error);
+  for (const EventSpec& entry : kEvents) {
+    if (entry.name == name) return entry.parse(line, event.action, error);
   }
   error = name.empty() ? "expected an event after the time" : "unknown event " + Quoted(name);
   return false;

@@ -143,13 +143,13 @@ void Bird::SetBodyVertices() {
 
 void Bird::SetTriangles() {
   for (int i = 0; i < kBirdTriangles; ++i) {
-    const TriangleSpec& spec = kTriangles[i];
+    const TriangleSpec& shape = kTriangles[i];
     Triangle& t = triangle(i);
-    t.vertex = {spec.v0, spec.v1, spec.v2};
-    t.colour = spec.colour;
-    t.shadeMode = spec.mode;
-    t.outer = spec.outer;
-    t.inner = spec.inner;
+    t.vertex = {shape.v0, shape.v1, shape.v2};
+    t.colour = shape.colour;
+    t.shadeMode = shape.mode;
+    t.outer = shape.outer;
+    t.inner = shape.inner;
   }
 }
 
@@ -165,11 +165,11 @@ void Bird::BuildWingJoint(int joint) {
   const int16_t reach[] = {static_cast<int16_t>(P(1) / 2), static_cast<int16_t>(P(3)),
                            static_cast<int16_t>(P(4)), static_cast<int16_t>(P(5))};
   const int32_t length = reach[joint + 1] - reach[joint];
-  const JointSpec& spec = kJoints[joint];
+  const JointSpec& joint_shape = kJoints[joint];
   const double amplitude = static_cast<int16_t>(amplitudes[joint]);
   WingTable& plus = wingTables[kPlusXJoint1 + joint];
   WingTable& minus = wingTables[kMinusXJoint1 + joint];
-  lib3d::Angle a = spec.startAngle;
+  lib3d::Angle a = joint_shape.startAngle;
   for (int i = 0; i < kFlapPhases; ++i) {
     lib3d::Fixed c = 0;
     lib3d::Fixed s = 0;
@@ -184,7 +184,7 @@ void Bird::BuildWingJoint(int joint) {
     }
     plus[i] = {plusBase.x + dx, plusBase.y + dy};
     minus[i] = {minusBase.x - dx, minusBase.y + dy};
-    const double step = amplitude * ((9 - spec.k * std::abs(i - 4)) / 10) * spec.f;
+    const double step = amplitude * ((9 - joint_shape.k * std::abs(i - 4)) / 10) * joint_shape.f;
     a = static_cast<lib3d::Angle>(static_cast<int32_t>(a + step));
   }
 }
