@@ -7,9 +7,9 @@
 // many pixels each row gets, so this hands out whole rows: the steps along x
 // before a row's step down are the fewest that bring the error to >= 0.
 //
-// After the first row the error at each decision lies in [0, 2dy), so a row
-// that starts just after a step down takes either q - 1 or q steps along x
-// (q = |dx| / dy): one comparison a row instead of one per pixel.
+// The error at each decision lies in [0, 2dy), so a row that starts just
+// after a step down takes either q - 1 or q steps along x (q = |dx| / dy):
+// one division a line and one comparison a row instead of one per pixel.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +24,19 @@ class XMajorRows {
   };
 
   XMajorRows(int32_t run, int32_t dy)
-      : twoDy_(2 * dy),
-        twoRun_(2 * run),
-        whole_(dy > 0 ? run / dy : 0),
-        error_(2 * dy - run),
-        stepsLeft_(run),
-        steps_(dy > 0 ? FewestSteps() : run) {}
+      : twoDy_(2 * dy), twoRun_(2 * run), error_(2 * dy - run), stepsLeft_(run) {
+    if (dy == 0) {
+      steps_ = run;  // one row
+      return;
+    }
+    // With run = 2dy a + b (0 <= b < 2dy), one division gives both: the
+    // first row takes ceil (run / 2dy) - 1 steps (error 2dy - run + 2dy k
+    // first reaches 0 there), and q = run / dy = 2a + (b >= dy).
+    const int32_t a = run / twoDy_;
+    const int32_t b = run % twoDy_;
+    whole_ = 2 * a + (b >= dy ? 1 : 0);
+    steps_ = a + (b > 0 ? 1 : 0) - 1;
+  }
 
   // The next row; the walk then stands on the next row's first pixel.
   Row Next() {
@@ -47,15 +54,12 @@ class XMajorRows {
   }
 
  private:
-  // The fewest steps k >= 0 with error + 2dy k >= 0 (dy > 0).
-  int32_t FewestSteps() const { return error_ >= 0 ? 0 : (twoDy_ - 1 - error_) / twoDy_; }
-
   int32_t twoDy_;
   int32_t twoRun_;
-  int32_t whole_;      // |dx| / dy: a later row takes this many steps, or one fewer
   int32_t error_;      // at the current row's first pixel
   int32_t stepsLeft_;  // steps along x from the current row's first pixel to the line's end
-  int32_t steps_;      // steps along x on the current row before its step down
+  int32_t whole_ = 0;  // |dx| / dy: a later row takes this many steps, or one fewer
+  int32_t steps_ = 0;  // steps along x on the current row before its step down
 };
 
 }  // namespace lib3d

@@ -10,7 +10,8 @@
 
 namespace lib3d {
 
-// A mask of one bit (80h..01h), or a boundary code standing for a clip column.
+// A mask of one bit (80h..01h), or a boundary code standing for a clip column
+// (both codes lie above every mask).
 constexpr uint8_t kLeftBoundary = 0xFF;
 constexpr uint8_t kRightBoundary = 0xFE;
 

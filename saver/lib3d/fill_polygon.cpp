@@ -7,28 +7,26 @@
 namespace lib3d {
 namespace {
 
-uint8_t ResolveBoundary(uint8_t mask) {
-  if (mask == kLeftBoundary) {
-    return ClipEdges.leftMask;
+// A boundary code as the clip column's single-bit mask; masks stay as they are.
+uint8_t ResolveBoundary(uint8_t code, const ClipColumns& columns) {
+  if (code < kRightBoundary) {
+    return code;
   }
-  if (mask == kRightBoundary) {
-    return ClipEdges.rightMask;
-  }
-  return mask;
+  return code == kLeftBoundary ? columns.leftMask : columns.rightMask;
 }
 
 // From the left edge's leftmost pixel to the right edge's rightmost, a byte
 // at a time between the two end bytes.
-void FillRow(const EdgeRow& row, MaskedWriter& out) {
+void FillRow(const EdgeRow& row, const ClipColumns& columns, MaskedWriter& out) {
   const uint16_t a = row.left.leftmost.offset;
   const uint16_t b = row.right.rightmost.offset;
   const uint8_t left_code = row.left.leftmost.mask;
   const uint8_t right_code = row.right.rightmost.mask;
-  if ((left_code == kLeftBoundary || left_code == kRightBoundary) && right_code == left_code) {
+  if (left_code >= kRightBoundary && right_code == left_code) {
     return;  // the polygon lies wholly beside the clip rectangle on this row
   }
-  const uint8_t ma = ResolveBoundary(left_code);
-  const uint8_t mb = ResolveBoundary(right_code);
+  const uint8_t ma = ResolveBoundary(left_code, columns);
+  const uint8_t mb = ResolveBoundary(right_code, columns);
   const uint8_t from_ma = static_cast<uint8_t>(ma | (ma - 1));  // ma and every pixel right of it
   const uint8_t to_mb = static_cast<uint8_t>(~(mb - 1));        // mb and every pixel left of it
   if (a > b) {
@@ -61,8 +59,9 @@ void FillSpans(int32_t y, int32_t n, uint8_t colour) {
   if (n > 0) {
     SelectSolidColour(colour);
     MaskedWriter out;
+    const ClipColumns columns = ClipEdges;  // not read again after every byte stored
     for (int32_t row = 0; row < n; ++row) {
-      FillRow(EdgeTable[row], out);
+      FillRow(EdgeTable[row], columns, out);
     }
   }
   RestoreVgaState();
