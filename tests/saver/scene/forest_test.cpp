@@ -15,7 +15,7 @@ using scene::TreeVisibility;
 class ForestTest : public NightFixture {
  protected:
   void SetUpForest(int16_t maxTrees, int16_t trees) {
-    SetUpNight([&](saver::Settings& s) {
+    BuildScene([&](saver::Settings& s) {
       s.max_trees = maxTrees;
       s.trees = trees;
     });

@@ -14,7 +14,7 @@ namespace {
 class GroundTest : public NightFixture {
  protected:
   void SetUpGround(int16_t maxGround, int16_t lights) {
-    SetUpNight([&](saver::Settings& s) {
+    BuildScene([&](saver::Settings& s) {
       s.max_ground = maxGround;
       s.ground = lights;
     });

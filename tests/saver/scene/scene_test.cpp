@@ -136,7 +136,7 @@ TEST_F(SceneTest, EraseBothPagesLeavesBothPagesBlack) {
 class NightSceneTest : public NightFixture {
  protected:
   void SetUp() override {
-    SetUpNight([](saver::Settings& s) {
+    BuildScene([](saver::Settings& s) {
       s.max_birds = s.birds = 24;
       s.max_trees = s.trees = 40;
       s.max_ground = s.ground = 4000;

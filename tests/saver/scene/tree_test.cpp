@@ -18,7 +18,7 @@ using scene::TrunkBand;
 class TreeTest : public NightFixture {
  protected:
   void SetUp() override {
-    SetUpNight([](saver::Settings&) {});
+    BuildScene();
     // Level with the tree's lower half, looking south along x = 0.
     viewer().SetPosition(0, 500, -3000);
     viewer().SetTarget(0, 500, 0);
