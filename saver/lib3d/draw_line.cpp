@@ -22,7 +22,8 @@ uint16_t ByteOf(int32_t place) {
   return static_cast<uint16_t>(place >> 3);
 }
 
-// The pixels of byte places `from`..`to` (bit indexes, 0 leftmost) of one byte.
+// The mask of one byte's pixels from place `from` to place `to` (only their
+// bit indexes count, 0 the leftmost).
 uint8_t BitsBetween(int32_t from, int32_t to) {
   return static_cast<uint8_t>((0xFF >> (from & 7)) & (0xFF << (7 - (to & 7))));
 }

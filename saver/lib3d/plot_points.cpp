@@ -24,7 +24,7 @@ bool Inside(const Rect& clip, int16_t x, int16_t y) {
 // previous point's: ground lights share few colours and many share a column.
 class PointRegisters {
  public:
-  void Plot(int16_t x, int16_t y, uint8_t colour) {
+  [[gnu::always_inline]] void Plot(int16_t x, int16_t y, uint8_t colour) {
     if (colour != colour_) {
       SetGraphicsRegister(kSetResetRegister, colour);
       colour_ = colour;
@@ -49,8 +49,10 @@ void PlotList(const PointList& list, ColourOf colour_of) {
   SetGraphicsRegister(kEnableSetResetRegister, 0x0F);
   PointRegisters registers;
   const Rect clip = ClipRect;  // not read again after every byte stored
+  const int count = list.count;
+  const int stride = list.stride;
   const auto* entry = static_cast<const uint8_t*>(list.base);
-  for (int i = 0; i < list.count; ++i, entry += list.stride) {
+  for (int i = 0; i < count; ++i, entry += stride) {
     const int16_t x = ReadWord(entry, 0);
     const int16_t y = ReadWord(entry, 2);
     if (Inside(clip, x, y)) {

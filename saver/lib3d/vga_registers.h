@@ -28,7 +28,7 @@ inline void SetGraphicsRegister(uint8_t index, uint8_t value) {
 }
 
 // Set/reset enabled on all four planes with `colour`, then the bit mask
-// register left selected, so each later mask is a single OUT to 3CFh.
+// register left selected for the masks that follow.
 inline void SelectSolidColour(uint8_t colour) {
   SetGraphicsRegister(kSetResetRegister, colour);
   SetGraphicsRegister(kEnableSetResetRegister, 0x0F);
