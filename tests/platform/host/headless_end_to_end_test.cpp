@@ -43,7 +43,30 @@ class HeadlessEndToEnd : public testing::Test {
  protected:
   void SetUp() override { pc::ResetMachine(); }
   void TearDown() override { pc::ResetMachine(); }
+
+  // A headless host playing `script_text`, attached to the machine.
+  void AttachHost(const HostOptions& options, const std::string& script_text) {
+    InputScript script;
+    ScriptError script_error;
+    ASSERT_TRUE(ParseInputScript(script_text, script, script_error)) << script_error.message;
+    std::string error;
+    host_ = MakeHeadlessHost(options, std::move(script), error);
+    ASSERT_NE(host_, nullptr) << error;
+    pc::TheMachine().AttachHost(host_.get());
+  }
+
+  // Graphics mode with page 0 red in rows 0..99 and page 1 light blue in
+  // rows 200..249, neither shown yet.
+  static void OpenTwoMarkedPages() {
+    int driver = bgi::DETECT, mode = 0;
+    bgi::initgraph(&driver, &mode, "");
+    ASSERT_EQ(bgi::graphresult(), bgi::grOk);
+    FillRows(0, 0, 100, 4);
+    FillRows(1, 200, 50, 9);
+  }
+
   TempDir dir_;
+  std::unique_ptr<Host> host_;
 };
 
 TEST_F(HeadlessEndToEnd, FlippedPagesScriptedKeysScreenshotsAndRecording) {
@@ -51,36 +74,24 @@ TEST_F(HeadlessEndToEnd, FlippedPagesScriptedKeysScreenshotsAndRecording) {
   options.screenshot_file = dir_.File("last.png");
   options.record_file = dir_.File("run.gif");
   options.frame_cost_ms = 30;
-  InputScript script;
-  ScriptError script_error;
-  const std::string text =
-      "1 key Shift+F1\n2 screenshot " + dir_.File("second.png") + "\n+5ms key Esc\n";
-  ASSERT_TRUE(ParseInputScript(text, script, script_error)) << script_error.message;
-  std::string error;
-  std::unique_ptr<Host> host = MakeHeadlessHost(options, std::move(script), error);
-  ASSERT_NE(host, nullptr) << error;
-  pc::TheMachine().AttachHost(host.get());
-
-  int driver = bgi::DETECT, mode = 0;
-  bgi::initgraph(&driver, &mode, "");
-  ASSERT_EQ(bgi::graphresult(), bgi::grOk);
-  FillRows(0, 0, 100, 4);
-  FillRows(1, 200, 50, 9);
+  ASSERT_NO_FATAL_FAILURE(AttachHost(
+      options, "1 key Shift+F1\n2 screenshot " + dir_.File("second.png") + "\n+5ms key Esc\n"));
+  ASSERT_NO_FATAL_FAILURE(OpenTwoMarkedPages());
   EXPECT_EQ(dos::bioskey(0x11), 0);  // no frame shown yet: the script waits
 
   bgi::setvisualpage(1);  // shown frame 1
-  const uint64_t first_shown_ms = host->NowMs();
+  const uint64_t first_shown_ms = host_->NowMs();
   EXPECT_EQ(dos::bioskey(0x11), 0x5400);
   EXPECT_EQ(dos::bioskey(0x10), 0x5400);
 
   bgi::setvisualpage(0);  // shown frame 2
-  const uint64_t second_shown_ms = host->NowMs();
+  const uint64_t second_shown_ms = host_->NowMs();
   EXPECT_EQ(dos::bioskey(0x11), 0);  // the screenshot fires; Esc is 5 ms away
   dos::delay(5);
   EXPECT_EQ(dos::bioskey(0x11), 0x011B);
   bgi::closegraph();
-  const uint64_t end_ms = host->NowMs();
-  host->Shutdown();
+  const uint64_t end_ms = host_->NowMs();
+  host_->Shutdown();
   pc::TheMachine().AttachHost(nullptr);
 
   for (const char* file : {"second.png", "last.png"}) {
@@ -114,27 +125,15 @@ TEST_F(HeadlessEndToEnd, FlippedPagesScriptedKeysScreenshotsAndRecording) {
 TEST_F(HeadlessEndToEnd, ScreenshotsShowTheShownPageWithoutARecording) {
   HostOptions options;
   options.screenshot_file = dir_.File("last.png");
-  InputScript script;
-  ScriptError script_error;
-  const std::string text = "2 screenshot " + dir_.File("second.png") + "\n";
-  ASSERT_TRUE(ParseInputScript(text, script, script_error)) << script_error.message;
-  std::string error;
-  std::unique_ptr<Host> host = MakeHeadlessHost(options, std::move(script), error);
-  ASSERT_NE(host, nullptr) << error;
-  pc::TheMachine().AttachHost(host.get());
-
-  int driver = bgi::DETECT, mode = 0;
-  bgi::initgraph(&driver, &mode, "");
-  ASSERT_EQ(bgi::graphresult(), bgi::grOk);
-  FillRows(0, 0, 100, 4);
-  FillRows(1, 200, 50, 9);
+  ASSERT_NO_FATAL_FAILURE(AttachHost(options, "2 screenshot " + dir_.File("second.png") + "\n"));
+  ASSERT_NO_FATAL_FAILURE(OpenTwoMarkedPages());
   bgi::setvisualpage(1);
   bgi::setvisualpage(0);
   EXPECT_EQ(dos::bioskey(0x11), 0);  // the screenshot of page 0 fires
-  EXPECT_FALSE(host->WantsFramePictures());
+  EXPECT_FALSE(host_->WantsFramePictures());
   bgi::setvisualpage(1);
   bgi::closegraph();
-  host->Shutdown();
+  host_->Shutdown();
   pc::TheMachine().AttachHost(nullptr);
 
   const PngContents second = ReadPng(dir_.File("second.png"));
