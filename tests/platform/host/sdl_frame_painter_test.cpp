@@ -5,28 +5,13 @@
 #include <memory>
 #include <vector>
 
+#include "tests/platform/host/band_picture.h"
+
 namespace host::sdl {
 namespace {
 
 uint32_t Pack(Rgb c) {
   return 0xFF000000u | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-}
-
-// A picture of bands: the colour number changes every 25 rows and 80 columns.
-std::unique_ptr<Picture> Bands() {
-  auto picture = std::make_unique<Picture>();
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      picture->pixels[static_cast<std::size_t>(y * kScreenWidth + x)] =
-          static_cast<uint8_t>((y / 25 + x / 80) % 16);
-    }
-  }
-  for (int i = 0; i < 16; ++i) {
-    picture->colours[static_cast<std::size_t>(i)] = {static_cast<uint8_t>(i * 16),
-                                                     static_cast<uint8_t>(255 - i * 8),
-                                                     static_cast<uint8_t>(i * 5)};
-  }
-  return picture;
 }
 
 // A target with padding at the end of every line, as real surfaces have, and

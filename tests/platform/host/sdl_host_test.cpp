@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/host/terminal_break.h"
+#include "tests/platform/host/band_picture.h"
 #include "tests/platform/host/picture_files.h"
 #include "tests/platform/host/recording_sink.h"
 #include "tests/platform/host/xvfb_server.h"
@@ -38,23 +39,6 @@ class Sink : public RecordingSink {
     events.push_back(std::string(names[static_cast<int>(button)]) + (down ? " down" : " up"));
   }
 };
-
-// Colour number (y / 25 + x / 80) % 16, and 16 distinct colours.
-std::unique_ptr<Picture> Bands() {
-  auto picture = std::make_unique<Picture>();
-  for (int y = 0; y < kScreenHeight; ++y) {
-    for (int x = 0; x < kScreenWidth; ++x) {
-      picture->pixels[static_cast<std::size_t>(y * kScreenWidth + x)] =
-          static_cast<uint8_t>((y / 25 + x / 80) % 16);
-    }
-  }
-  for (int i = 0; i < 16; ++i) {
-    picture->colours[static_cast<std::size_t>(i)] = {static_cast<uint8_t>(255 - i * 16),
-                                                     static_cast<uint8_t>(i * 17),
-                                                     static_cast<uint8_t>((i * 97) % 256)};
-  }
-  return picture;
-}
 
 // An X error (a window read back while off screen, ...) fails the test
 // instead of ending the process as Xlib's default handler does.
