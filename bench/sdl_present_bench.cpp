@@ -15,20 +15,10 @@
 
 #include "platform/host/sdl/frame_painter.h"
 #include "platform/host/sdl/sdl_host.h"
+#include "tests/platform/host/null_sink.h"
 #include "tests/platform/host/xvfb_server.h"
 
 namespace {
-
-class NullSink : public host::InputSink {
- public:
-  void KeyDown(uint8_t, bool) override {}
-  void KeyUp(uint8_t, bool) override {}
-  void CtrlBreak() override {}
-  void CtrlC() override {}
-  void MouseMoved(int, int) override {}
-  void MouseButtonChanged(host::MouseButton, bool) override {}
-  void SerialBytes(int, const uint8_t*, std::size_t) override {}
-};
 
 // User plus system CPU time of a process in milliseconds (fields 14 and 15).
 double ProcessCpuMs(pid_t pid) {
@@ -92,7 +82,7 @@ void Present(benchmark::State& state, const std::vector<std::unique_ptr<host::Pi
     state.SkipWithError("no window");
     return;
   }
-  NullSink sink;
+  host::NullSink sink;
   std::size_t frame = 0;
   const double server_before = ProcessCpuMs(server.pid());
   for (auto _ : state) {

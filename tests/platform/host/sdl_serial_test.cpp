@@ -9,18 +9,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/platform/host/null_sink.h"
+
 namespace host::sdl {
 namespace {
 
 // Remembers the bytes that reach each port.
-class SerialSink : public InputSink {
+class SerialSink : public NullSink {
  public:
-  void KeyDown(uint8_t, bool) override {}
-  void KeyUp(uint8_t, bool) override {}
-  void CtrlBreak() override {}
-  void CtrlC() override {}
-  void MouseMoved(int, int) override {}
-  void MouseButtonChanged(MouseButton, bool) override {}
   void SerialBytes(int port, const uint8_t* bytes, std::size_t count) override {
     received[static_cast<std::size_t>(port)].append(reinterpret_cast<const char*>(bytes), count);
   }
