@@ -62,7 +62,11 @@ bool Differs(const SettingsKey& k, const Settings& a, const Settings& b) {
                                    : a.*k.shortField != b.*k.shortField;
 }
 
-// The default file as the sequence of formatted writes the original made.
+char FlagLetter(int16_t flag) {
+  return flag == 1 ? 'y' : 'n';
+}
+
+// The default file, written in the original's order, a line or a few at a time.
 class DefaultFileWriter {
  public:
   explicit DefaultFileWriter(std::FILE* file) : file_(file) {}
@@ -82,16 +86,13 @@ class DefaultFileWriter {
   }
   void Number(Key key, long value) { Print("%s = %ld\n", KeyName(key), value); }
   void Count(Key key, int value) { Print("%s = %d\n", KeyName(key), value); }
+  void Flag(Key key, int16_t flag) { Print("%s = %c\n", KeyName(key), FlagLetter(flag)); }
   bool ok() const { return ok_; }
 
  private:
   std::FILE* file_;
   bool ok_ = true;
 };
-
-char FlagLetter(int16_t flag) {
-  return flag == 1 ? 'y' : 'n';
-}
 
 void WriteStatusAndUnits(DefaultFileWriter& w) {
   w.Print("; Program status\n");
@@ -119,25 +120,28 @@ void WriteViewAndFlight(DefaultFileWriter& w, const Settings& d) {
   w.Count(Key::bird_elev, static_cast<int>(d.bird_elev));
 }
 
+// How many of a part of the scene are made at start-up, which is the memory
+// kept for them.
+void WriteAvailable(DefaultFileWriter& w, const char* things, Range range, Key key, int value) {
+  w.Print("\n; Maximum available %s -- (Min:%d  Max:%d)", things, range.low, range.high);
+  w.Print("\n; Reduce this value if you wish to conserve memory.\n");
+  w.Count(key, value);
+}
+
+// How many of those made are active, at most all of them.
+void WriteActive(DefaultFileWriter& w, const char* things, int low, const char* availableName,
+                 Key key, int value) {
+  w.Print("\n; Active %s -- (Min:%d  Max:[Max Avail %s])\n", things, low, availableName);
+  w.Count(key, value);
+}
+
 void WriteSceneDetail(DefaultFileWriter& w, const Settings& d) {
-  w.Print("\n; Maximum available birds -- (Min:%d  Max:%d)", kMaxBirdsRange.low,
-          kMaxBirdsRange.high);
-  w.Print("\n; Reduce this value if you wish to conserve memory.\n");
-  w.Count(Key::max_birds, d.max_birds);
-  w.Print("\n; Active birds in flock -- (Min:%d  Max:[Max Avail Birds])\n", kMinBirds);
-  w.Count(Key::birds, d.birds);
-  w.Print("\n; Maximum available trees -- (Min:%d  Max:%d)", kMaxTreesRange.low,
-          kMaxTreesRange.high);
-  w.Print("\n; Reduce this value if you wish to conserve memory.\n");
-  w.Count(Key::max_trees, d.max_trees);
-  w.Print("\n; Active trees -- (Min:%d  Max:[Max Avail Trees])\n", kMinTrees);
-  w.Count(Key::trees, d.trees);
-  w.Print("\n; Maximum available ground points -- (Min:%d  Max:%d)", kMaxGroundRange.low,
-          kMaxGroundRange.high);
-  w.Print("\n; Reduce this value if you wish to conserve memory.\n");
-  w.Count(Key::max_ground, d.max_ground);
-  w.Print("\n; Active ground points -- (Min:%d  Max:[Max Avail Points])\n", kMinGround);
-  w.Count(Key::ground, d.ground);
+  WriteAvailable(w, "birds", kMaxBirdsRange, Key::max_birds, d.max_birds);
+  WriteActive(w, "birds in flock", kMinBirds, "Birds", Key::birds, d.birds);
+  WriteAvailable(w, "trees", kMaxTreesRange, Key::max_trees, d.max_trees);
+  WriteActive(w, "trees", kMinTrees, "Trees", Key::trees, d.trees);
+  WriteAvailable(w, "ground points", kMaxGroundRange, Key::max_ground, d.max_ground);
+  WriteActive(w, "ground points", kMinGround, "Points", Key::ground, d.ground);
 }
 
 void WriteLookAndFeatures(DefaultFileWriter& w, const Settings& d) {
@@ -146,23 +150,24 @@ void WriteLookAndFeatures(DefaultFileWriter& w, const Settings& d) {
   w.Print("\n; Bird contrast -- (Min:%d  Max:%d)\n", kContrastRange.low, kContrastRange.high);
   w.Count(Key::contrast, d.contrast);
   w.Print("\n; Automatic orbiting -- (y or n)\n");
-  w.Print("%s = %c\n", KeyName(Key::auto_orbit), FlagLetter(d.auto_orbit));
+  w.Flag(Key::auto_orbit, d.auto_orbit);
   w.Print("\n; Automatic detail adjustments -- (y or n)");
   w.Print("\n; If enabled, the system will dynamically add or remove");
   w.Print("\n; scene detail to achieve a given animation frame rate.\n");
-  w.Print("%s = %c\n", KeyName(Key::auto_detail), FlagLetter(d.auto_detail));
+  w.Flag(Key::auto_detail, d.auto_detail);
   w.Print("\n; Automatic, occasional views from the ground -- (y or n)\n");
-  w.Print("%s = %c\n", KeyName(Key::ground_views), FlagLetter(d.ground_views));
+  w.Flag(Key::ground_views, d.ground_views);
   w.Print("\n; Target frame rate: (Min:%d  Max:%d)", kFrameRateRange.low, kFrameRateRange.high);
   w.Print("\n; This will be the frame rate the automatic timing feature");
   w.Print("\n; will attempt to achieve, when enabled.\n");
   w.Count(Key::frame_rate, d.frame_rate);
   w.Print("\n; Use metric system -- (y or n)\n");
-  w.Print("%s = %c\n\n", KeyName(Key::use_metric), FlagLetter(d.use_metric));
-  w.Print("; Display ground text messages -- (y or n)\n");
-  w.Print("%s = %c\n\n", KeyName(Key::ground_text), FlagLetter(d.ground_text));
-  w.Print("; Password alarm -- (y or n)\n");
-  w.Print("%s = %c\n\n", KeyName(Key::password_beep), FlagLetter(d.password_beep));
+  w.Flag(Key::use_metric, d.use_metric);
+  w.Print("\n; Display ground text messages -- (y or n)\n");
+  w.Flag(Key::ground_text, d.ground_text);
+  w.Print("\n; Password alarm -- (y or n)\n");
+  w.Flag(Key::password_beep, d.password_beep);
+  w.Print("\n");
 }
 
 void WriteLauncherSections(DefaultFileWriter& w) {
