@@ -7,8 +7,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
+
+#include "tests/file_bytes.h"
 
 extern char** environ;
 
@@ -16,17 +16,13 @@ namespace blackbox {
 
 namespace {
 
+using test_files::ReadBytes;
+using test_files::WriteBytes;
+
 std::filesystem::path MakeTempDir(const char* prefix) {
   std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "XXXXXX";
   return mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern)
                                             : std::filesystem::path();
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
 }
 
 }  // namespace
@@ -116,18 +112,7 @@ std::string SaverInTempDir::ReadIni() const {
 }
 
 void SaverInTempDir::WriteIni(const std::string& bytes) const {
-  std::ofstream(Ini(), std::ios::binary) << bytes;
-}
-
-std::string Crlf(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') {
-      out += '\r';
-    }
-    out += c;
-  }
-  return out;
+  WriteBytes(Ini(), bytes);
 }
 
 }  // namespace blackbox

@@ -45,7 +45,4 @@ class SaverInTempDir {
   std::filesystem::path elsewhere_;  // the working directory of the runs
 };
 
-// `text` with every LF made CR LF.
-std::string Crlf(const std::string& text);
-
 }  // namespace blackbox

@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "tests/blackbox/saver_in_temp_dir.h"
+#include "tests/file_bytes.h"
 #include "tests/saver/config/default_settings_file.h"
 
 namespace {
 
-using blackbox::Crlf;
 using blackbox::SaverInTempDir;
 using blackbox::SaverRun;
+using test_files::Crlf;
 
 // The default file with each `from` (which must stand in it) replaced by `to`.
 std::string Defaults(std::vector<std::pair<std::string, std::string>> edits) {

@@ -10,13 +10,14 @@
 #include <string>
 
 #include "saver/config/settings_file.h"
+#include "tests/file_bytes.h"
 #include "tests/saver/config/program_dir.h"
 
 namespace saver {
 namespace {
 
 using namespace std::string_literals;
-using testing::Crlf;
+using test_files::Crlf;
 using testing::ProgramDir;
 
 TEST(KeyMatches, ComparesTheTextBeforeTheFirstEqualsSignInFull) {

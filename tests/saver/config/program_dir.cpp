@@ -2,8 +2,7 @@
 
 #include <stdlib.h>
 
-#include <fstream>
-#include <sstream>
+#include "tests/file_bytes.h"
 
 namespace saver::testing {
 
@@ -22,33 +21,11 @@ ProgramDir::~ProgramDir() {
 }
 
 void ProgramDir::WriteIni(std::string_view bytes) const {
-  WriteBytes(Ini(), bytes);
+  test_files::WriteBytes(Ini(), bytes);
 }
 
 std::string ProgramDir::ReadIni() const {
-  return ReadBytes(Ini());
-}
-
-std::string Crlf(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    if (c == '\n') {
-      out += '\r';
-    }
-    out += c;
-  }
-  return out;
-}
-
-std::string ReadBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
+  return test_files::ReadBytes(Ini());
 }
 
 }  // namespace saver::testing

@@ -27,9 +27,4 @@ class ProgramDir {
   std::filesystem::path dir_;
 };
 
-// `text` with every LF made CR LF, as a DOS text file holds it.
-std::string Crlf(std::string_view text);
-std::string ReadBytes(const std::filesystem::path& path);
-void WriteBytes(const std::filesystem::path& path, std::string_view bytes);
-
 }  // namespace saver::testing

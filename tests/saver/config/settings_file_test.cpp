@@ -10,13 +10,14 @@
 #include <string>
 
 #include "saver/core/settings.h"
+#include "tests/file_bytes.h"
 #include "tests/saver/config/default_settings_file.h"
 #include "tests/saver/config/program_dir.h"
 
 namespace saver {
 namespace {
 
-using testing::Crlf;
+using test_files::Crlf;
 using testing::kDefaultSettingsFile;
 using testing::ProgramDir;
 
