@@ -11,6 +11,7 @@
 
 #include "saver/lib3d/draw_line.h"
 #include "saver/lib3d/edge_table.h"
+#include "tests/saver/lib3d/lcg.h"
 #include "tests/saver/lib3d/lib3d_fixture.h"
 
 namespace lib3d {
@@ -50,23 +51,11 @@ std::vector<Pixel> WalkPixels(int x1, int y1, int x2, int y2) {
   return pixels;
 }
 
-// A small fixed generator, so every run checks the same lines.
-class Lcg {
- public:
-  int Next(int lo, int hi) {
-    state_ = state_ * 1103515245u + 12345u;
-    return lo + static_cast<int>((state_ >> 8) % static_cast<uint32_t>(hi - lo + 1));
-  }
-
- private:
-  uint32_t state_ = 2024;
-};
-
 // Lines inside the screen: every slope from flat to steep in both
 // directions, short ones of every small size and long ones.
 std::vector<LineEnds> SampleLines() {
   std::vector<LineEnds> lines;
-  Lcg random;
+  lib3d_test::Lcg random(2024);
   for (int run = 0; run <= 24; ++run) {
     for (int dy = 0; dy <= 24; ++dy) {
       const int x = random.Next(30, 600);

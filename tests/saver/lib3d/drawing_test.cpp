@@ -11,6 +11,7 @@
 #include "saver/lib3d/line_clipper.h"
 #include "saver/lib3d/plot_points.h"
 #include "saver/lib3d/vga_registers.h"
+#include "tests/saver/lib3d/lcg.h"
 #include "tests/saver/lib3d/lib3d_fixture.h"
 
 namespace lib3d {
@@ -214,24 +215,12 @@ TEST_F(DrawingTest, FillPolygonClipsVerticesFarOutsideThe16BitRange) {
   EXPECT_EQ(InkCount(0), 0);
 }
 
-// A small fixed generator, so the scene is the same on every run.
-class Lcg {
- public:
-  int Next(int lo, int hi) {
-    state_ = state_ * 1103515245u + 12345u;
-    return lo + static_cast<int>((state_ >> 8) % static_cast<uint32_t>(hi - lo + 1));
-  }
-
- private:
-  uint32_t state_ = 12345;
-};
-
 // What the scene relies on: drawing on a page and then making the same calls
 // in colour 0 leaves the page as it was, whatever overlaps and clipping.
 TEST_F(DrawingTest, DrawingThenErasingInColourZeroLeavesThePageBlank) {
   graphics_->FlipActivePage();  // draw on page 1
   ASSERT_EQ(DrawPage, kPage1Segment);
-  Lcg random;
+  lib3d_test::Lcg random(12345);
   struct Line {
     int16_t x1, y1, x2, y2;
   };
