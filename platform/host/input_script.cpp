@@ -3,6 +3,7 @@
 #include <array>
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
 #include "platform/host/decimal.h"
 
@@ -83,24 +84,14 @@ bool ParseOneStroke(std::string_view args, bool break_allowed, KeyStroke& stroke
   return true;
 }
 
-bool ParsePressKey(std::string_view args, ScriptAction& action, std::string& error) {
-  PressKey press;
-  if (!ParseOneStroke(args, true, press.stroke, error)) return false;
-  action = press;
-  return true;
-}
-
-bool ParseHoldKey(std::string_view args, ScriptAction& action, std::string& error) {
-  HoldKey hold;
-  if (!ParseOneStroke(args, false, hold.stroke, error)) return false;
-  action = hold;
-  return true;
-}
-
-bool ParseReleaseKey(std::string_view args, ScriptAction& action, std::string& error) {
-  ReleaseKey release;
-  if (!ParseOneStroke(args, false, release.stroke, error)) return false;
-  action = release;
+// key, down and up: an action of one key stroke; only key, which presses and
+// releases, may give Break.
+template <typename KeyAction>
+bool ParseKeyAction(std::string_view args, ScriptAction& action, std::string& error) {
+  constexpr bool break_allowed = std::is_same_v<KeyAction, PressKey>;
+  KeyAction key;
+  if (!ParseOneStroke(args, break_allowed, key.stroke, error)) return false;
+  action = key;
   return true;
 }
 
@@ -178,9 +169,9 @@ struct EventSpec {
 };
 
 constexpr std::array<EventSpec, 8> kEvents{{
-    {"key", ParsePressKey},
-    {"down", ParseHoldKey},
-    {"up", ParseReleaseKey},
+    {"key", ParseKeyAction<PressKey>},
+    {"down", ParseKeyAction<HoldKey>},
+    {"up", ParseKeyAction<ReleaseKey>},
     {"text", ParseTypeText},
     {"mouse", ParseMoveMouse},
     {"button", ParseChangeButton},
