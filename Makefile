@@ -23,10 +23,10 @@ build: bootstrap
 test: build
 	cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DMG_SANITIZE=ON -DMG_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build build-asan -j $(JOBS)
+	@scripts/run-fuzzers
 	cd build && ctest -j $(JOBS) --output-on-failure --timeout 300
 	cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	  ctest -j $(JOBS) --output-on-failure --timeout 600
-	@scripts/run-fuzzers
 
 clean:
 	rm -rf build build-asan build-release build-fuzz
