@@ -19,8 +19,8 @@ class RecordingSink : public InputSink {
     events.push_back("mouse " + std::to_string(x) + " " + std::to_string(y));
   }
   void MouseButtonChanged(MouseButton button, bool down) override {
-    events.push_back(std::string(button == MouseButton::kLeft ? "left" : "right") +
-                     (down ? " down" : " up"));
+    const char* names[] = {"left", "right", "middle"};
+    events.push_back(std::string(names[static_cast<int>(button)]) + (down ? " down" : " up"));
   }
   void SerialBytes(int port, const uint8_t*, std::size_t count) override {
     events.push_back("serial " + std::to_string(port) + " " + std::to_string(count));

@@ -32,13 +32,7 @@ extern "C" const char* __lsan_default_suppressions() {
 namespace host {
 namespace {
 
-class Sink : public RecordingSink {
- public:
-  void MouseButtonChanged(MouseButton button, bool down) override {
-    const char* names[] = {"left", "right", "middle"};
-    events.push_back(std::string(names[static_cast<int>(button)]) + (down ? " down" : " up"));
-  }
-};
+using Sink = RecordingSink;
 
 // An X error (a window read back while off screen, ...) fails the test
 // instead of ending the process as Xlib's default handler does.
