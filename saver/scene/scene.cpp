@@ -14,11 +14,11 @@ constexpr int16_t kWholeScreenViewport = 0;
 
 }  // namespace
 
-int CompareDepthKeys(const Drawable* a, const Drawable* b) {
-  if (a->depthKey < b->depthKey) {
+int CompareDepthKeys(int32_t a, int32_t b) {
+  if (a < b) {
     return 1;
   }
-  return a->depthKey > b->depthKey ? -1 : 0;
+  return a > b ? -1 : 0;
 }
 
 Scene::Scene(lib3d::Graphics& graphics, const saver::Settings& settings)
@@ -26,7 +26,7 @@ Scene::Scene(lib3d::Graphics& graphics, const saver::Settings& settings)
 
 void Scene::Create() {
   count_ = static_cast<int16_t>(settings_.max_birds * kBirdTriangles + settings_.max_trees);
-  objects_.reset(new (std::nothrow) Drawable*[count_]);
+  objects_.reset(new (std::nothrow) SceneEntry[count_]);
   if (!objects_) {
     lib3d::FatalMessage("Mem:objects");
   }
@@ -39,17 +39,17 @@ void Scene::Build(Flock& flock, Forest& forest, Ground& ground) {
   int16_t n = 0;
   for (int16_t b = 0; b < settings_.max_birds; ++b) {
     for (int t = 0; t < kBirdTriangles; ++t) {
-      objects_[n++] = &flock.bird(b).triangle(t);
+      objects_[n++].object = &flock.bird(b).triangle(t);
     }
   }
   for (int16_t t = 0; t < settings_.max_trees; ++t) {
-    objects_[n++] = &forest.tree(t);
+    objects_[n++].object = &forest.tree(t);
   }
 }
 
 void Scene::ClearKeys() {
   for (int16_t i = 0; i < count_; ++i) {
-    objects_[i]->depthKey = 0;
+    objects_[i].object->depthKey = 0;
   }
 }
 
@@ -76,15 +76,22 @@ void Scene::DrawAndShow() {
   graphics_.FlipVisualPage();
 }
 
+// The sort compares keys only, so it moves the entries exactly as sorting
+// the bare object references by their keys would: equal keys end up in the
+// same order, and so does the picture.
 void Scene::SortByDepth() {
-  std::sort(objects_.get(), objects_.get() + count_,
-            [](const Drawable* a, const Drawable* b) { return CompareDepthKeys(a, b) < 0; });
+  for (int16_t i = 0; i < count_; ++i) {
+    objects_[i].depthKey = objects_[i].object->depthKey;
+  }
+  std::sort(objects_.get(), objects_.get() + count_, [](const SceneEntry& a, const SceneEntry& b) {
+    return CompareDepthKeys(a.depthKey, b.depthKey) < 0;
+  });
 }
 
 void Scene::DrawSorted() {
   for (int16_t i = 0; i < count_; ++i) {
-    if (objects_[i]->depthKey != 0) {
-      objects_[i]->Draw();
+    if (objects_[i].depthKey != 0) {
+      objects_[i].object->Draw();
     }
   }
 }

@@ -20,9 +20,17 @@
 
 namespace scene {
 
-// The sort's comparison of two table entries: +1 when a is nearer than b,
-// 0 when their keys are equal, -1 when a is farther (farthest first).
-int CompareDepthKeys(const Drawable* a, const Drawable* b);
+// The sort's comparison of two depth keys: +1 when a is nearer than b, 0
+// when they are equal, -1 when a is farther (farthest first).
+int CompareDepthKeys(int32_t a, int32_t b);
+
+// A table entry: the object and, while the table is sorted, a copy of its
+// depth key, so that the comparisons read the keys from the table itself
+// instead of from 1256 objects scattered over the heap.
+struct SceneEntry {
+  Drawable* object = nullptr;
+  int32_t depthKey = 0;
+};
 
 class Scene {
  public:
@@ -43,7 +51,7 @@ class Scene {
   void EraseBothPages();
 
   int16_t count() const { return count_; }
-  Drawable* object(int16_t i) const { return objects_[i]; }
+  Drawable* object(int16_t i) const { return objects_[i].object; }
 
  private:
   void SortByDepth();
@@ -55,7 +63,7 @@ class Scene {
   Forest* forest_ = nullptr;
   Ground* ground_ = nullptr;
   int16_t count_ = 0;
-  std::unique_ptr<Drawable*[]> objects_;
+  std::unique_ptr<SceneEntry[]> objects_;
 };
 
 }  // namespace scene

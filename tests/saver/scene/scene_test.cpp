@@ -101,13 +101,9 @@ TEST_F(SceneTest, BirdOffScreenOrBehindTheEyeGetsNoKeys) {
 }
 
 TEST_F(SceneTest, ComparisonOrdersFarthestFirst) {
-  scene::Drawable& near = flock().bird(0).triangle(0);
-  scene::Drawable& far = flock().bird(0).triangle(1);
-  near.depthKey = 5;
-  far.depthKey = 9;
-  EXPECT_EQ(scene::CompareDepthKeys(&near, &far), 1);
-  EXPECT_EQ(scene::CompareDepthKeys(&far, &near), -1);
-  EXPECT_EQ(scene::CompareDepthKeys(&far, &far), 0);
+  EXPECT_EQ(scene::CompareDepthKeys(5, 9), 1);
+  EXPECT_EQ(scene::CompareDepthKeys(9, 5), -1);
+  EXPECT_EQ(scene::CompareDepthKeys(9, 9), 0);
 }
 
 // Each object erases on a page exactly what it drew there two frames
