@@ -12,26 +12,13 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr Angle kHalfTurn = 1800;
-constexpr int32_t kGroundLimit = 1000;  // pixels from the viewport's corner
 
-// The projections' 32-bit integer arithmetic, wrapping silently.
+// 32-bit integer arithmetic, wrapping silently.
 int32_t Add32(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 int32_t Sub32(int32_t a, int32_t b) {
   return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-int32_t Mul32(int32_t a, int32_t b) {
-  return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
-}
-
-struct Delta {
-  int32_t x, y, z;
-};
-
-// (d . row) >> 3, the shift arithmetic.
-int32_t Component(const Delta& d, const std::array<int32_t, 3>& row) {
-  return Add32(Add32(Mul32(d.x, row[0]), Mul32(d.y, row[1])), Mul32(d.z, row[2])) >> 3;
 }
 
 // The one double-to-integer rule: truncation toward zero.
@@ -203,46 +190,11 @@ double Viewer::GroundDistance() {
 
 int16_t Viewer::Project(const WorldPoint& point, VisibleScreenPoint& out, int32_t& depth,
                         int16_t marginY, int16_t marginX) const {
-  const Delta d{Sub32(point.x, eyeInt.x), Sub32(point.y, eyeInt.y), Sub32(point.z, eyeInt.z)};
-  depth = Component(d, projMatrix[2]);
-  out.visible = 0;
-  if (depth <= 0) {
-    return 0;
-  }
-  const int32_t sx = Component(d, projMatrix[0]);
-  const int32_t sy = Component(d, projMatrix[1]);
-  out.x = static_cast<int16_t>(static_cast<int16_t>(Mul32(scaleX, sx) / depth) + centreX);
-  out.y = static_cast<int16_t>(static_cast<int16_t>(Mul32(scaleY, sy) / depth) + centreY);
-
-  const Graphics& graphics = TheGraphics();
-  const ViewportSlot& view = graphics.viewports[graphics.currentViewport];
-  const int16_t x = static_cast<int16_t>(out.x + view.left);
-  if (x < static_cast<int16_t>(view.left - marginX) ||
-      x > static_cast<int16_t>(view.right + marginX)) {
-    return 0;
-  }
-  const int16_t y = static_cast<int16_t>(out.y + view.top);
-  if (y < static_cast<int16_t>(view.top - marginY) ||
-      y > static_cast<int16_t>(view.bottom + marginY)) {
-    return 0;
-  }
-  out.visible = 1;
-  return 1;
+  return PointProjection(*this, marginY, marginX).Project(point, out, depth);
 }
 
 void Viewer::ProjectGroundPoint(const GroundPoint& point, ScreenPoint& out) const {
-  const Delta d{Sub32(point.x, eyeInt.x), Sub32(0, eyeInt.y), Sub32(point.z, eyeInt.z)};
-  const int32_t depth = Component(d, projMatrix[2]);
-  if (depth > 0) {
-    const int32_t x = Add32(Mul32(scaleX, Component(d, projMatrix[0])) / depth, centreX);
-    const int32_t y = Add32(Mul32(scaleY, Component(d, projMatrix[1])) / depth, centreY);
-    if (x > -kGroundLimit && x < kGroundLimit && y > -kGroundLimit && y < kGroundLimit) {
-      out.x = static_cast<int16_t>(x);
-      out.y = static_cast<int16_t>(y);
-      return;
-    }
-  }
-  out.x = static_cast<int16_t>(out.x | NOT_VISIBLE);
+  GroundProjection(*this).Project(point, out);
 }
 
 void Viewer::PointAt(const WorldPoint& origin, WorldPoint& out, Angle heading_angle,
@@ -253,6 +205,34 @@ void Viewer::PointAt(const WorldPoint& origin, WorldPoint& out, Angle heading_an
   out.x = Add32(origin.x, Trunc(FixedToDouble(FixedMul(cb, sa)) * length));
   out.y = Add32(origin.y, Trunc(FixedToDouble(sb) * length));
   out.z = Add32(origin.z, Trunc(FixedToDouble(FixedMul(cb, -ca)) * length));
+}
+
+ProjectionRows::ProjectionRows(const Viewer& viewer)
+    : scaleX_(viewer.GetScaleX()),
+      scaleY_(viewer.GetScaleY()),
+      centreX_(viewer.GetCentreX()),
+      centreY_(viewer.GetCentreY()) {
+  const ProjMatrix& m = viewer.GetProjMatrix();
+  for (int k = 0; k < 3; ++k) {
+    for (int column = 0; column < 3; ++column) {
+      rows_[k][column] = static_cast<uint32_t>(m[k][column]);
+    }
+    eyeTerms_[k] = 0u - (static_cast<uint32_t>(viewer.GetX()) * rows_[k][0] +
+                         static_cast<uint32_t>(viewer.GetY()) * rows_[k][1] +
+                         static_cast<uint32_t>(viewer.GetZ()) * rows_[k][2]);
+  }
+}
+
+PointProjection::PointProjection(const Viewer& viewer, int16_t marginY, int16_t marginX)
+    : ProjectionRows(viewer) {
+  const Graphics& graphics = TheGraphics();
+  const ViewportSlot& view = graphics.viewports[graphics.currentViewport];
+  left_ = view.left;
+  top_ = view.top;
+  lowestX_ = static_cast<int16_t>(view.left - marginX);
+  highestX_ = static_cast<int16_t>(view.right + marginX);
+  lowestY_ = static_cast<int16_t>(view.top - marginY);
+  highestY_ = static_cast<int16_t>(view.bottom + marginY);
 }
 
 }  // namespace lib3d

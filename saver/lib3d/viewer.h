@@ -101,4 +101,102 @@ class Viewer {
   std::unique_ptr<Vector> vector;
 };
 
+// The viewer's projection with what every point needs read once, for the
+// loops that project a whole object or field of points: the matrix rows
+// with the eye folded into one constant per row (d . row equals
+// p . row - eye . row in wrapping 32-bit arithmetic), the scales and the
+// centre. Valid until the eye, the matrix or the magnification change.
+class ProjectionRows {
+ public:
+  explicit ProjectionRows(const Viewer& viewer);
+
+ protected:
+  // (d . row k) >> 3 for the point (x, y, z), the shift arithmetic.
+  int32_t Component(int k, int32_t x, int32_t y, int32_t z) const {
+    const uint32_t sum = static_cast<uint32_t>(x) * rows_[k][0] +
+                         static_cast<uint32_t>(y) * rows_[k][1] +
+                         static_cast<uint32_t>(z) * rows_[k][2] + eyeTerms_[k];
+    return static_cast<int32_t>(sum) >> 3;
+  }
+  // (scale x component) / depth, the product wrapping to 32 bits.
+  static int32_t Scaled(int32_t scale, int32_t component, int32_t depth) {
+    return static_cast<int32_t>(static_cast<uint32_t>(scale) * static_cast<uint32_t>(component)) /
+           depth;
+  }
+
+  std::array<std::array<uint32_t, 3>, 3> rows_{};
+  std::array<uint32_t, 3> eyeTerms_{};  // -(eye . row k)
+  int32_t scaleX_ = 0;
+  int32_t scaleY_ = 0;
+  int16_t centreX_ = 0;
+  int16_t centreY_ = 0;
+};
+
+// Viewer::Project with the margins and the current viewport's bounds read
+// once; the viewport must stay selected while it is used.
+class PointProjection : public ProjectionRows {
+ public:
+  PointProjection(const Viewer& viewer, int16_t marginY, int16_t marginX);
+
+  int16_t Project(const WorldPoint& point, VisibleScreenPoint& out, int32_t& depth) const {
+    depth = Component(2, point.x, point.y, point.z);
+    out.visible = 0;
+    if (depth <= 0) {
+      return 0;
+    }
+    const int32_t sx = Component(0, point.x, point.y, point.z);
+    const int32_t sy = Component(1, point.x, point.y, point.z);
+    out.x = static_cast<int16_t>(static_cast<int16_t>(Scaled(scaleX_, sx, depth)) + centreX_);
+    out.y = static_cast<int16_t>(static_cast<int16_t>(Scaled(scaleY_, sy, depth)) + centreY_);
+    // Signed 16-bit sums and comparisons, in absolute screen coordinates.
+    const int16_t x = static_cast<int16_t>(out.x + left_);
+    if (x < lowestX_ || x > highestX_) {
+      return 0;
+    }
+    const int16_t y = static_cast<int16_t>(out.y + top_);
+    if (y < lowestY_ || y > highestY_) {
+      return 0;
+    }
+    out.visible = 1;
+    return 1;
+  }
+
+ private:
+  int16_t left_ = 0;
+  int16_t top_ = 0;
+  int16_t lowestX_ = 0;  // the viewport's edges widened by the margins
+  int16_t highestX_ = 0;
+  int16_t lowestY_ = 0;
+  int16_t highestY_ = 0;
+};
+
+// Viewer::ProjectGroundPoint, for points on the plane y = 0.
+class GroundProjection : public ProjectionRows {
+ public:
+  explicit GroundProjection(const Viewer& viewer) : ProjectionRows(viewer) {}
+
+  void Project(const GroundPoint& point, ScreenPoint& out) const {
+    const int32_t depth = Component(2, point.x, 0, point.z);
+    if (depth > 0) {
+      const int32_t x = Add(Scaled(scaleX_, Component(0, point.x, 0, point.z), depth), centreX_);
+      if (x > -kLimit && x < kLimit) {
+        const int32_t y = Add(Scaled(scaleY_, Component(1, point.x, 0, point.z), depth), centreY_);
+        if (y > -kLimit && y < kLimit) {
+          out.x = static_cast<int16_t>(x);
+          out.y = static_cast<int16_t>(y);
+          return;
+        }
+      }
+    }
+    out.x = static_cast<int16_t>(out.x | NOT_VISIBLE);
+  }
+
+ private:
+  static constexpr int32_t kLimit = 1000;  // pixels from the viewport's corner
+
+  static int32_t Add(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+  }
+};
+
 }  // namespace lib3d

@@ -1,6 +1,5 @@
 #include "saver/scene/ground.h"
 
-#include <algorithm>
 #include <new>
 
 #include "platform/bgi/graphics.h"
@@ -16,7 +15,6 @@ namespace scene {
 namespace {
 
 constexpr int16_t kRemovalFrames = 3;
-constexpr int16_t kProjectionBlock = 64;
 constexpr int16_t kLightStride = static_cast<int16_t>(sizeof(GroundLight));
 constexpr std::array<std::array<int16_t, 2>, 2> kSchemePaletteColours = {{{1, 5}, {11, 13}}};
 
@@ -139,28 +137,23 @@ void Ground::DrawLights() {
   }
   const int16_t n = removalCountdown != 0 ? static_cast<int16_t>(active - kLightStep) : active;
   const int page = lib3d::TheGraphics().activePage;
-  for (int16_t first = 0; first < n; first = static_cast<int16_t>(first + kProjectionBlock)) {
-    ProjectBlock(page, first, std::min<int16_t>(kProjectionBlock, static_cast<int16_t>(n - first)));
-  }
+  ProjectLights(page, n);
   lib3d::PlotColouredPoints({&lights_[0].page[page], n, kLightStride});
 }
 
-// The lights are projected a block at a time into a small buffer and only
-// then moved into their records, so that the projection's two 16-bit stores
-// have long retired when they are read back (reading them at once stalls
-// the processor's store forwarding on every light).
-void Ground::ProjectBlock(int page, int16_t first, int16_t count) {
-  std::array<lib3d::ScreenPoint, kProjectionBlock> block;
-  for (int16_t j = 0; j < count; ++j) {
-    const lib3d::ColouredScreenPoint& record = lights_[first + j].page[page];
-    block[j] = {record.x, record.y};
-    viewer_.ProjectGroundPoint(lights_[first + j].position, block[j]);
-  }
-  for (int16_t j = 0; j < count; ++j) {
-    // Viewport coordinates to absolute screen coordinates for the plotter.
-    lib3d::ColouredScreenPoint& record = lights_[first + j].page[page];
-    record.x = static_cast<int16_t>(block[j].x + lib3d::ClipRect.left);
-    record.y = static_cast<int16_t>(block[j].y + lib3d::ClipRect.top);
+// Each light is projected in registers and its record written once, in
+// absolute screen coordinates for the plotter; a light that cannot be
+// drawn keeps its old record with NOT_VISIBLE set in x.
+void Ground::ProjectLights(int page, int16_t count) {
+  const lib3d::GroundProjection projection(viewer_);
+  const int16_t left = lib3d::ClipRect.left;
+  const int16_t top = lib3d::ClipRect.top;
+  for (int16_t i = 0; i < count; ++i) {
+    lib3d::ColouredScreenPoint& record = lights_[i].page[page];
+    lib3d::ScreenPoint point{record.x, record.y};
+    projection.Project(lights_[i].position, point);
+    record.x = static_cast<int16_t>(point.x + left);
+    record.y = static_cast<int16_t>(point.y + top);
   }
 }
 

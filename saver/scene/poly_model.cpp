@@ -22,8 +22,9 @@ PolyModel::PolyModel(lib3d::Graphics& graphics, lib3d::Viewer& viewer)
 
 void PolyModel::ProjectVertices() {
   const int page = graphics_.activePage;
+  const lib3d::PointProjection projection(viewer_, kBirdMargin, kBirdMargin);
   for (BirdVertex& v : vertices) {
-    viewer_.Project(v.world, v.screen[page], v.depth, kBirdMargin, kBirdMargin);
+    projection.Project(v.world, v.screen[page], v.depth);
   }
 }
 

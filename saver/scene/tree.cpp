@@ -102,9 +102,10 @@ void Tree::Project() {
   const int page = graphics_.activePage;
   bool behind = false;
   bool anyVisible = false;
+  const lib3d::PointProjection projection(viewer_, kMarginY, kMarginX);
   for (int i = 0; i < kTreeVertices; ++i) {
     int32_t depth = 0;
-    viewer_.Project(vertices_[i].world, vertices_[i].page[page], depth, kMarginY, kMarginX);
+    projection.Project(vertices_[i].world, vertices_[i].page[page], depth);
     if (i == 0) {
       depthKey = depth;
     }
