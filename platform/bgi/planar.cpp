@@ -37,13 +37,17 @@ PlanarPen::~PlanarPen() {
   SetGraphicsRegister(pc::kBitMask, 0xFF);
 }
 
-void PlanarPen::WriteMasked(uint16_t offset, uint8_t mask) {
+[[gnu::always_inline]] inline void PlanarPen::SendMask(uint8_t mask) {
   if (mask != bit_mask_) {
     SetGraphicsRegister(pc::kBitMask, mask);
     bit_mask_ = mask;
   }
-  // With every plane under set/reset the data byte is ignored; the read
-  // loads the latches that keep the pixels outside the mask.
+}
+
+// With every plane under set/reset the data byte is ignored; the read
+// loads the latches that keep the pixels outside the mask.
+[[gnu::always_inline]] inline void PlanarPen::WriteMasked(uint16_t offset, uint8_t mask) {
+  SendMask(mask);
   pc::xchgb(segment_, offset, 0xFF);
 }
 
@@ -62,8 +66,10 @@ void PlanarPen::Span(int y, int left, int right) {
     return;
   }
   WriteMasked(static_cast<uint16_t>(row + first_byte), left_mask);
-  for (int byte = first_byte + 1; byte < last_byte; ++byte) {
-    WriteMasked(static_cast<uint16_t>(row + byte), 0xFF);
+  if (last_byte - first_byte > 1) {
+    SendMask(0xFF);
+    pc::xchgb_run(segment_, static_cast<uint16_t>(row + first_byte + 1),
+                  static_cast<uint32_t>(last_byte - first_byte - 1), 0xFF);
   }
   WriteMasked(static_cast<uint16_t>(row + last_byte), right_mask);
 }

@@ -30,6 +30,8 @@ class PlanarPen {
   void Span(int y, int left, int right);  // inclusive
 
  private:
+  // The bit mask goes out only when it changes.
+  void SendMask(uint8_t mask);
   void WriteMasked(uint16_t offset, uint8_t mask);
 
   uint16_t segment_ = 0;

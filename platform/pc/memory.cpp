@@ -1,5 +1,5 @@
 // The memory map outside the video window: the BIOS data area at 0040:0000,
-// and nothing else (reads FFh, writes ignored).
+// and nothing else (reads FFh, writes ignored); and runs of exchanges.
 #include "platform/pc/memory.h"
 
 #include "platform/pc/bios_data_area.h"
@@ -29,3 +29,18 @@ void WriteOtherMemory(uint32_t linear, uint8_t value) {
 }
 
 }  // namespace pc::detail
+
+namespace pc {
+
+void xchgb_run(uint16_t segment, uint16_t offset, uint32_t count, uint8_t value) {
+  const uint32_t linear = detail::LinearAddress(segment, offset);
+  const bool one_piece = offset + count <= 0x10000u && detail::InVideoWindow(linear) &&
+                         detail::VideoOffset(linear) + count <= detail::kVideoWindowBytes;
+  if (one_piece) {
+    detail::MachineVga().ExchangeRun(detail::VideoOffset(linear), count, value);
+    return;
+  }
+  for (uint32_t i = 0; i < count; ++i) xchgb(segment, static_cast<uint16_t>(offset + i), value);
+}
+
+}  // namespace pc

@@ -67,13 +67,24 @@ inline void poke(uint16_t segment, uint16_t offset, uint16_t value) {
   pokeb(segment, static_cast<uint16_t>(offset + 1), static_cast<uint8_t>(value >> 8));
 }
 
-// The x86 exchange of a register with a video byte: a read (which loads the
-// VGA latches) followed by a write of `value` to the same byte. Returns the
-// byte read.
+// The x86 exchange of a register with a byte: a read (which, in the video
+// window, loads the VGA latches) followed by a write of `value` to the same
+// byte. Returns the byte read. The address is worked out and routed once
+// for both halves.
 [[gnu::always_inline]] inline uint8_t xchgb(uint16_t segment, uint16_t offset, uint8_t value) {
-  const uint8_t old = peekb(segment, offset);
-  pokeb(segment, offset, value);
+  const uint32_t linear = detail::LinearAddress(segment, offset);
+  if (detail::InVideoWindow(linear)) {
+    return detail::MachineVga().Exchange(detail::VideoOffset(linear), value);
+  }
+  const uint8_t old = detail::ReadOtherMemory(linear);
+  detail::WriteOtherMemory(linear, value);
   return old;
 }
+
+// `count` exchanges of `value` with the bytes from segment:offset up (the
+// offset wrapping within the segment), leaving memory and the latches as
+// that many xchgb calls would. A run inside the video window goes to the
+// card in one piece.
+void xchgb_run(uint16_t segment, uint16_t offset, uint32_t count, uint8_t value);
 
 }  // namespace pc

@@ -74,6 +74,23 @@ class Vga {
     shown_page_written_ |= static_cast<uint16_t>(offset - display_start_) < kPageBytes;
   }
 
+  // The x86 exchange of a register with a video byte: a read that loads the
+  // latches, then a write of `value` to the same byte; returns the byte
+  // read. One load of the byte serves both halves.
+  [[gnu::always_inline]] uint8_t Exchange(uint16_t offset, uint8_t value) {
+    uint32_t& stored = memory_[offset];
+    const uint32_t old = stored;
+    latches_ = old;
+    stored = StorePlanes(write_, FastWrittenPlanes(write_, value, old), old);
+    shown_page_written_ |= static_cast<uint16_t>(offset - display_start_) < kPageBytes;
+    return static_cast<uint8_t>(old >> read_shift_);
+  }
+
+  // `count` (0..10000h) exchanges of `value` with the bytes from `offset`
+  // up, the offset wrapping at 64 KB: memory, latches (the last byte read)
+  // and the shown-page flag end as the byte-by-byte exchanges leave them.
+  void ExchangeRun(uint16_t offset, uint32_t count, uint8_t value);
+
   // Register writes are inline too: the drawing code sends a bit mask or a
   // colour before many of its byte writes.
   void WriteGraphicsIndex(uint8_t index) { graphics_index_ = index; }

@@ -30,4 +30,22 @@ uint8_t Vga::PlaneByte(int plane, uint16_t offset) const {
   return static_cast<uint8_t>(memory_[offset] >> (8 * (plane & 3)));
 }
 
+// Each byte of the run is read and then written on its own, so the run is
+// one fixed bitwise effect applied to every byte; the latches keep the last
+// byte as it was read, and the shown page is touched when the run's offsets,
+// counted from the display start, reach into the first kPageBytes.
+void Vga::ExchangeRun(uint16_t offset, uint32_t count, uint8_t value) {
+  if (count == 0) return;
+  const ExchangeEffect effect = EffectOfExchange(write_, value);
+  latches_ = memory_[static_cast<uint16_t>(offset + count - 1)];
+  const auto apply = [this, &effect](uint32_t from, uint32_t to) {
+    for (uint32_t at = from; at < to; ++at) memory_[at] = (memory_[at] & effect.keep) ^ effect.flip;
+  };
+  const uint32_t end = offset + count;
+  apply(offset, end < kPlaneBytes ? end : kPlaneBytes);
+  if (end > kPlaneBytes) apply(0, end - kPlaneBytes);  // wrapped past FFFFh
+  const uint32_t from_start = static_cast<uint16_t>(offset - display_start_);
+  shown_page_written_ |= from_start < kPageBytes || from_start + count > kPlaneBytes;
+}
+
 }  // namespace pc

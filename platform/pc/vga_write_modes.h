@@ -131,4 +131,33 @@ constexpr uint32_t StorePlanes(const WriteState& s, uint32_t written, uint32_t s
   return SelectBits(s.map_mask, written, stored);
 }
 
+// The planes a write offers, with the write mode 0 case of set/reset on
+// every plane (how all drawing fills) taken first: there the CPU byte is
+// not looked at, so neither rotated nor replicated.
+[[gnu::always_inline]] constexpr uint32_t FastWrittenPlanes(const WriteState& s, uint8_t cpu,
+                                                            uint32_t latches) {
+  if (s.mode != WriteMode::kMode0) return WrittenPlanes(s, cpu, latches);
+  if (s.enable_set_reset == 0xFFFFFFFFu) {
+    return SelectBits(s.bit_mask, ApplyRasterOp(s.op, s.set_reset, latches), latches);
+  }
+  return WriteMode0Planes(s, cpu, latches);
+}
+
+// What a write of `cpu` made right after a read of the same byte does to
+// it. With the latches equal to the stored planes and the CPU byte fixed,
+// every operand but the stored bits is a constant, so each stored bit
+// becomes 0, 1, itself or its inverse: (stored & keep) ^ flip. The two
+// words are read off the write path itself at stored = 0 and stored = all
+// ones, so they agree with it in every mode, function and mask.
+struct ExchangeEffect {
+  uint32_t keep = 0;
+  uint32_t flip = 0;
+};
+
+constexpr ExchangeEffect EffectOfExchange(const WriteState& s, uint8_t cpu) {
+  const uint32_t from_zero = StorePlanes(s, FastWrittenPlanes(s, cpu, 0), 0);
+  const uint32_t from_ones = StorePlanes(s, FastWrittenPlanes(s, cpu, 0xFFFFFFFFu), 0xFFFFFFFFu);
+  return {from_zero ^ from_ones, from_zero};
+}
+
 }  // namespace pc

@@ -50,6 +50,10 @@ inline uint8_t PixelBit(int x) {
 class DrawPageBytes {
  public:
   [[gnu::always_inline]] void Exchange(uint16_t offset) const { pc::xchgb(segment_, offset, 0xFF); }
+  // `count` exchanges from `offset` up, as one run.
+  void ExchangeRun(uint16_t offset, int32_t count) const {
+    pc::xchgb_run(segment_, offset, static_cast<uint32_t>(count), 0xFF);
+  }
 
  private:
   uint16_t segment_ = DrawPage;
@@ -65,16 +69,21 @@ class MaskedWriter {
   }
 
   // `count` whole bytes (mask FFh) from `offset`, stepping by `step` (+1 or
-  // -1) with the 16-bit offset wrapping.
+  // -1) with the 16-bit offset wrapping. Each byte is exchanged on its own,
+  // so only the order decides which byte the latches hold afterwards: a
+  // downward run is the run above its lowest byte, then that byte.
   void WriteWhole(uint16_t offset, int32_t count, int step) {
     if (count <= 0) {
       return;
     }
     SendMask(0xFF);
-    for (; count > 0; --count) {
-      page_.Exchange(offset);
-      offset = static_cast<uint16_t>(offset + step);
+    if (step > 0) {
+      page_.ExchangeRun(offset, count);
+      return;
     }
+    const auto lowest = static_cast<uint16_t>(offset - (count - 1));
+    page_.ExchangeRun(static_cast<uint16_t>(lowest + 1), count - 1);
+    page_.Exchange(lowest);
   }
 
  private:

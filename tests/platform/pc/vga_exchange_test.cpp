@@ -1,0 +1,198 @@
+// The card's exchange fast paths against the plain read-then-write they
+// stand for: one card takes Exchange or ExchangeRun, a second card with the
+// same planes and registers takes Read and Write byte by byte, and the two
+// must end with the same planes, latches and shown-page flag.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "platform/pc/machine.h"
+#include "platform/pc/memory.h"
+#include "platform/pc/ports.h"
+#include "platform/pc/vga.h"
+
+namespace pc {
+namespace {
+
+struct RegisterState {
+  const char* name;
+  uint8_t mode;         // graphics mode register
+  uint8_t data_rotate;  // function select and rotate count
+  uint8_t enable_set_reset;
+  uint8_t set_reset;
+  uint8_t bit_mask;
+  uint8_t map_mask;
+  uint8_t cpu;  // the byte exchanged
+};
+
+constexpr RegisterState kStates[] = {
+    {"fill replace", 0x00, 0x00, 0x0F, 0x0A, 0xFF, 0x0F, 0xFF},
+    {"fill replace, edge mask", 0x00, 0x00, 0x0F, 0x05, 0x3C, 0x0F, 0xFF},
+    {"fill xor", 0x00, 0x18, 0x0F, 0x0C, 0xFF, 0x0F, 0xFF},
+    {"fill and, two planes", 0x00, 0x08, 0x0F, 0x06, 0xF0, 0x05, 0x00},
+    {"fill or", 0x00, 0x10, 0x0F, 0x09, 0x81, 0x0F, 0x12},
+    {"cpu byte rotated", 0x00, 0x03, 0x00, 0x00, 0xFF, 0x0F, 0x96},
+    {"cpu byte, set/reset on two planes", 0x00, 0x18, 0x06, 0x0F, 0x5A, 0x0B, 0x3C},
+    {"write mode 1", 0x01, 0x00, 0x00, 0x00, 0xFF, 0x0F, 0xA5},
+    {"write mode 2", 0x02, 0x10, 0x00, 0x00, 0x7E, 0x0E, 0x0B},
+    {"write mode 3", 0x03, 0x0A, 0x00, 0x07, 0xFF, 0x0F, 0xC3},
+};
+
+struct ByteRun {
+  uint16_t offset;
+  uint32_t count;
+};
+
+constexpr ByteRun kRuns[] = {
+    {0x0100, 0},        // nothing
+    {0x0000, 1},        // one byte
+    {0x1234, 61},       // inside page 0, the shown page
+    {0x8000, 80},       // page 1: not shown
+    {0x7FFE, 4},        // the end of the planes' lower half into page 1
+    {0x6D5E, 3},        // from the shown page's last bytes beyond it
+    {0xFFF0, 0x20},     // past FFFFh back to the shown page's first bytes
+    {0x0000, 0x10000},  // every byte
+};
+
+class VgaExchangeTest : public ::testing::Test {
+ protected:
+  static void Graphics(Vga& vga, GraphicsRegister index, uint8_t value) {
+    vga.WriteGraphicsIndex(index);
+    vga.WriteGraphicsData(value);
+  }
+  static void MapMask(Vga& vga, uint8_t planes) {
+    vga.WriteSequencerIndex(kMapMask);
+    vga.WriteSequencerData(planes);
+  }
+  // A different byte in each plane at every offset, the read map on plane
+  // 2, then the state under test; the shown-page flag left clear.
+  static void Prepare(Vga& vga, const RegisterState& s) {
+    for (uint8_t plane = 0; plane < 4; ++plane) {
+      MapMask(vga, static_cast<uint8_t>(1 << plane));
+      for (uint32_t at = 0; at < kPlaneBytes; ++at) {
+        vga.Write(static_cast<uint16_t>(at), static_cast<uint8_t>(at * (2 * plane + 3) + plane));
+      }
+    }
+    Graphics(vga, kReadMapSelect, 2);
+    Graphics(vga, kGraphicsMode, s.mode);
+    Graphics(vga, kDataRotate, s.data_rotate);
+    Graphics(vga, kEnableSetReset, s.enable_set_reset);
+    Graphics(vga, kSetReset, s.set_reset);
+    Graphics(vga, kBitMask, s.bit_mask);
+    MapMask(vga, s.map_mask);
+    host::Picture picture;
+    vga.ScanOut(picture);
+  }
+  static void ExpectSameCards(const Vga& fast, const Vga& plain) {
+    for (uint32_t at = 0; at < kPlaneBytes; ++at) {
+      for (int plane = 0; plane < 4; ++plane) {
+        const auto offset = static_cast<uint16_t>(at);
+        ASSERT_EQ(fast.PlaneByte(plane, offset), plain.PlaneByte(plane, offset))
+            << "plane " << plane << " offset " << at;
+      }
+    }
+    EXPECT_EQ(fast.Latches(), plain.Latches());
+    EXPECT_EQ(fast.ShownPageWritten(), plain.ShownPageWritten());
+  }
+
+  std::unique_ptr<Vga> fast = std::make_unique<Vga>();
+  std::unique_ptr<Vga> plain = std::make_unique<Vga>();
+};
+
+TEST_F(VgaExchangeTest, ExchangeIsAReadThenAWriteOfTheSameByte) {
+  for (const RegisterState& s : kStates) {
+    SCOPED_TRACE(s.name);
+    Prepare(*fast, s);
+    Prepare(*plain, s);
+    for (const uint16_t offset : {0x0000, 0x0ABC, 0x9000}) {
+      const uint8_t read = plain->Read(offset);
+      plain->Write(offset, s.cpu);
+      EXPECT_EQ(fast->Exchange(offset, s.cpu), read);
+    }
+    ExpectSameCards(*fast, *plain);
+  }
+}
+
+TEST_F(VgaExchangeTest, RunIsTheByteByByteExchanges) {
+  for (const RegisterState& s : kStates) {
+    for (const ByteRun& run : kRuns) {
+      SCOPED_TRACE(testing::Message() << s.name << ", " << run.count << " from " << run.offset);
+      Prepare(*fast, s);
+      Prepare(*plain, s);
+      fast->ExchangeRun(run.offset, run.count, s.cpu);
+      for (uint32_t i = 0; i < run.count; ++i) {
+        const auto offset = static_cast<uint16_t>(run.offset + i);
+        plain->Read(offset);
+        plain->Write(offset, s.cpu);
+      }
+      ExpectSameCards(*fast, *plain);
+    }
+  }
+}
+
+// Through the memory map: runs that stay in the window go to the card in
+// one piece, the others byte by byte, and both must match xchgb calls.
+class ExchangeRunThroughMemory : public ::testing::Test {
+ protected:
+  struct Snapshot {
+    std::vector<uint32_t> planes;
+    uint32_t latches = 0;
+  };
+  // Something for the exchanges to keep, set/reset on planes 0 and 2 only,
+  // and a bit mask: the CPU byte counts on two planes.
+  static void Prepare() {
+    ResetMachine();
+    for (uint32_t at = 0; at < kPlaneBytes; at += 7) {
+      pokeb(0xA000, static_cast<uint16_t>(at), static_cast<uint8_t>(at >> 3));
+    }
+    outport(0x3CE, 0x0501);
+    outport(0x3CE, 0x0300);
+    outport(0x3CE, 0x6608);
+  }
+  static Snapshot Take() {
+    const Vga& vga = TheMachine().vga();
+    Snapshot shot;
+    for (uint32_t at = 0; at < kPlaneBytes; ++at) {
+      uint32_t word = 0;
+      for (int plane = 0; plane < 4; ++plane) {
+        word |= static_cast<uint32_t>(vga.PlaneByte(plane, static_cast<uint16_t>(at)))
+                << (8 * plane);
+      }
+      shot.planes.push_back(word);
+    }
+    shot.latches = vga.Latches();
+    return shot;
+  }
+};
+
+TEST_F(ExchangeRunThroughMemory, MatchesXchgbCallsAlsoAtTheWindowsEdges) {
+  struct MemoryRun {
+    uint16_t segment;
+    uint16_t offset;
+    uint32_t count;
+  };
+  const MemoryRun runs[] = {
+      {0xA800, 0x0010, 40},  // page 1
+      {0xAFFF, 0x0008, 16},  // out of the window at B0000h
+      {0xA000, 0xFFF8, 16},  // the offset wraps to A000:0000
+      {0x9FFF, 0x0000, 32},  // into the window from below
+  };
+  for (const MemoryRun& run : runs) {
+    SCOPED_TRACE(testing::Message() << std::hex << run.segment << ":" << run.offset);
+    Prepare();
+    xchgb_run(run.segment, run.offset, run.count, 0x3C);
+    const Snapshot fast = Take();
+    Prepare();
+    for (uint32_t i = 0; i < run.count; ++i) {
+      xchgb(run.segment, static_cast<uint16_t>(run.offset + i), 0x3C);
+    }
+    const Snapshot plain = Take();
+    EXPECT_EQ(fast.planes, plain.planes);
+    EXPECT_EQ(fast.latches, plain.latches);
+  }
+}
+
+}  // namespace
+}  // namespace pc
