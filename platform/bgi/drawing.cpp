@@ -16,7 +16,7 @@ void FillRect(const Rect& r, int colour) {
   const Rect visible = Intersect(r, DrawingClip());
   if (visible.Empty()) return;
   PlanarPen pen(ActiveSegment(), static_cast<uint8_t>(colour));
-  for (int y = visible.top; y <= visible.bottom; ++y) pen.Span(y, visible.left, visible.right);
+  pen.Box(visible.top, visible.bottom, visible.left, visible.right);
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ void clearviewport() {
   if (!InGraphics()) return;
   const Rect& viewport = Drawing().viewport;
   PlanarPen pen(ActiveSegment(), 0);
-  for (int y = viewport.top; y <= viewport.bottom; ++y) pen.Span(y, viewport.left, viewport.right);
+  pen.Box(viewport.top, viewport.bottom, viewport.left, viewport.right);
 }
 
 void setcolor(int colour) {

@@ -56,22 +56,38 @@ void PlanarPen::Plot(int x, int y) {
 }
 
 void PlanarPen::Span(int y, int left, int right) {
+  Box(y, y, left, right);
+}
+
+// Column by column: every row's left edge byte, the whole bytes between,
+// then every row's right edge byte, so the bit mask goes out three times a
+// box instead of three times a row. Each byte is exchanged once, so the
+// order changes nothing in the planes, and the last byte exchanged is still
+// the bottom row's rightmost, whose planes the latches hold afterwards as
+// after row-by-row spans.
+void PlanarPen::Box(int top, int bottom, int left, int right) {
   const int first_byte = left / 8;
   const int last_byte = right / 8;
   const auto left_mask = static_cast<uint8_t>(0xFF >> (left % 8));
   const auto right_mask = static_cast<uint8_t>(0xFF << (7 - right % 8));
-  const uint16_t row = ByteOffset(0, y);
   if (first_byte == last_byte) {
-    WriteMasked(static_cast<uint16_t>(row + first_byte), left_mask & right_mask);
+    Column(top, bottom, first_byte, left_mask & right_mask);
     return;
   }
-  WriteMasked(static_cast<uint16_t>(row + first_byte), left_mask);
+  Column(top, bottom, first_byte, left_mask);
   if (last_byte - first_byte > 1) {
     SendMask(0xFF);
-    pc::xchgb_run(segment_, static_cast<uint16_t>(row + first_byte + 1),
-                  static_cast<uint32_t>(last_byte - first_byte - 1), 0xFF);
+    const auto whole = static_cast<uint32_t>(last_byte - first_byte - 1);
+    for (int y = top; y <= bottom; ++y) {
+      pc::xchgb_run(segment_, ByteOffset(first_byte * 8 + 8, y), whole, 0xFF);
+    }
   }
-  WriteMasked(static_cast<uint16_t>(row + last_byte), right_mask);
+  Column(top, bottom, last_byte, right_mask);
+}
+
+void PlanarPen::Column(int top, int bottom, int byte, uint8_t mask) {
+  SendMask(mask);
+  for (int y = top; y <= bottom; ++y) pc::xchgb(segment_, ByteOffset(byte * 8, y), 0xFF);
 }
 
 void LoadModeRegisters() {

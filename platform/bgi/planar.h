@@ -27,12 +27,15 @@ class PlanarPen {
 
   // Screen coordinates; the caller has clipped them to the screen.
   void Plot(int x, int y);
-  void Span(int y, int left, int right);  // inclusive
+  void Span(int y, int left, int right);               // inclusive
+  void Box(int top, int bottom, int left, int right);  // inclusive
 
  private:
   // The bit mask goes out only when it changes.
   void SendMask(uint8_t mask);
   void WriteMasked(uint16_t offset, uint8_t mask);
+  // Byte `byte` of rows top..bottom.
+  void Column(int top, int bottom, int byte, uint8_t mask);
 
   uint16_t segment_ = 0;
   uint8_t bit_mask_ = 0xFF;
