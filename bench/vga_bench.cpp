@@ -59,6 +59,31 @@ void BM_XchgbSetResetBitMask(benchmark::State& state) {
 }
 BENCHMARK(BM_XchgbSetResetBitMask);
 
+// A bar's or a polygon span's whole bytes: set/reset on all planes, bit
+// mask FFh, and runs of exchanges of the given length over page 1, as one
+// run call (true) or byte by byte (false).
+void BM_XchgbRun(benchmark::State& state) {
+  pc::ResetMachine();
+  pc::outport(0x3CE, 0x0A00);
+  pc::outport(0x3CE, 0x0F01);
+  const auto length = static_cast<uint16_t>(state.range(0));
+  const bool as_run = state.range(1) != 0;
+  uint16_t offset = 0;
+  for (auto _ : state) {
+    if (as_run) {
+      pc::xchgb_run(0xA800, offset, length, 0xFF);
+    } else {
+      for (uint16_t i = 0; i < length; ++i) {
+        pc::xchgb(0xA800, static_cast<uint16_t>(offset + i), 0xFF);
+      }
+    }
+    offset = offset + 2 * length >= pc::kPageBytes ? 0 : static_cast<uint16_t>(offset + length);
+  }
+  benchmark::DoNotOptimize(pc::TheMachine().vga().Latches());
+  state.SetItemsProcessed(state.iterations() * length);
+}
+BENCHMARK(BM_XchgbRun)->ArgNames({"bytes", "run"})->ArgsProduct({{2, 8, 40}, {0, 1}});
+
 // The register traffic around those writes: the 3D library selects the bit
 // mask once and then sends each new mask alone to 3CFh; the graphics kernel
 // sends index and value together as one word to 3CEh.
