@@ -137,7 +137,7 @@ constexpr uint32_t StorePlanes(const WriteState& s, uint32_t written, uint32_t s
 [[gnu::always_inline]] constexpr uint32_t FastWrittenPlanes(const WriteState& s, uint8_t cpu,
                                                             uint32_t latches) {
   if (s.mode != WriteMode::kMode0) return WrittenPlanes(s, cpu, latches);
-  if (s.enable_set_reset == 0xFFFFFFFFu) {
+  if (s.enable_set_reset == 0xFFFFFFFFu) [[likely]] {
     return SelectBits(s.bit_mask, ApplyRasterOp(s.op, s.set_reset, latches), latches);
   }
   return WriteMode0Planes(s, cpu, latches);
