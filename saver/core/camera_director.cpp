@@ -1,5 +1,6 @@
 #include "saver/core/camera_director.h"
 
+#include "saver/core/com_ports.h"
 #include "saver/core/random.h"
 #include "saver/core/scene_setup.h"
 #include "saver/core/settings.h"
@@ -106,6 +107,7 @@ void OrbitStep() {
   viewer.Orbit(angle);
   viewer.Turn(angle);
   viewer.UpdateMatrix();
+  PollComPorts();
   if (d.orbitStep++ == d.orbitTotal) {
     d.idleCounter = 0;
     d.state = CameraState::Idle;

@@ -2,6 +2,7 @@
 
 #include "saver/core/animation_loop.h"
 #include "saver/core/camera_director.h"
+#include "saver/core/com_ports.h"
 #include "saver/core/commands.h"
 #include "saver/core/frame_timing.h"
 #include "saver/core/run_options.h"
@@ -27,10 +28,16 @@ void FrameStep() {
   Objects.scene->EraseHiddenPage();
   CommandStep();
   MoveEyeWithGround();
+  // Each update is followed by a COM-port poll; the fourth poll stands where
+  // the ground text's update goes, and is taken whether or not it runs.
   Objects.flock->AnimateBirds();
+  PollComPorts();
   const Settings& settings = LiveSettings();
   Objects.ground->MoveLights(static_cast<int16_t>(settings.bird_speed));
+  PollComPorts();
   Objects.forest->MoveTrees(settings.bird_speed);
+  PollComPorts();
+  PollComPorts();
   DirectorStep(Commands.helpActive);
   Objects.scene->DrawAndShow();
   FrameTick();

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/bgi/graphics.h"
+#include "saver/core/com_ports.h"
 #include "saver/lib3d/fatal.h"
 #include "saver/lib3d/vga_registers.h"
 
@@ -66,14 +67,22 @@ void Scene::EraseHiddenPage() {
   forest_->EraseTrees();
 }
 
+// The COM-port polls sit between the expensive stages, so that serial
+// activity is noticed while a frame is being drawn. The ground text's poll
+// stands after the lights until the text itself is drawn here.
 void Scene::DrawAndShow() {
   ground_->DrawLights();
+  saver::PollComPorts();
+  saver::PollComPorts();
   forest_->UpdateForDraw();
+  saver::PollComPorts();
   flock_->UpdateForDraw();
+  saver::PollComPorts();
   SortByDepth();
   DrawSorted();
   lib3d::RestoreVgaState();
   graphics_.FlipVisualPage();
+  saver::PollComPorts();
 }
 
 // The sort compares keys only, so it moves the entries exactly as sorting
