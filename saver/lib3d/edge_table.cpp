@@ -94,16 +94,23 @@ void Scan(const LineEnds& e, SideRows rows, int row) {
 
 }  // namespace
 
+int ScanInsideEdge(const LineEnds& edge, EdgeSide side, int row) {
+  if (edge.y2 < edge.y1) {
+    return row;
+  }
+  Scan(edge, SideRows(side), row);
+  return row + (edge.y2 - edge.y1);
+}
+
 int ScanEdge(LineEnds edge, EdgeSide side, int row) {
+  const Rect clip = ClipRect;
+  if (BothInside(edge, clip)) {  // most edges: nothing to clip, no boundary rows
+    return ScanInsideEdge(edge, side, row);
+  }
   if (edge.y2 < edge.y1) {
     return row;
   }
   const SideRows table(side);
-  const Rect clip = ClipRect;
-  if (BothInside(edge, clip)) {  // most edges: nothing to clip, no boundary rows
-    Scan(edge, table, row);
-    return row + (edge.y2 - edge.y1);
-  }
   if (edge.y2 < clip.top || edge.y1 > clip.bottom) {
     return row;
   }

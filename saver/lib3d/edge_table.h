@@ -49,4 +49,9 @@ enum class EdgeSide : uint8_t { kLeft, kRight };
 // rectangle, or one going up, records nothing and leaves the row as it was.
 int ScanEdge(LineEnds edge, EdgeSide side, int row);
 
+// ScanEdge for an edge whose endpoints both lie inside ClipRect, as the
+// filler knows once for a whole polygon inside it: no clipping, no boundary
+// rows.
+int ScanInsideEdge(const LineEnds& edge, EdgeSide side, int row);
+
 }  // namespace lib3d

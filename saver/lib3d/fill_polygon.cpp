@@ -117,15 +117,36 @@ class PolygonWalk {
     return e1x * e2y - e1y * e2x < 0 ? forward_from_a : backward_from_b;
   }
 
-  void ScanChain(Chain chain, int bottom, EdgeSide side) const {
-    const int32_t left = ClipRect.left;
-    const int32_t top = ClipRect.top;
+  // True when every vertex, made absolute, lies inside the clip rectangle:
+  // then so does every edge, and none needs clipping.
+  bool Inside(const Rect& clip) const {
+    for (int i = 0; i < count_; ++i) {
+      const int32_t x = v_[i].x + clip.left;
+      const int32_t y = v_[i].y + clip.top;
+      if (x < clip.left || x > clip.right || y < clip.top || y > clip.bottom) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // `scan` is ScanEdge, or ScanInsideEdge for a polygon inside the clip
+  // rectangle.
+  template <typename EdgeScanner>
+  void ScanChain(Chain chain, int bottom, EdgeSide side, const Rect& clip, EdgeScanner scan) const {
     int row = 0;
     for (int i = chain.start; i != bottom;) {
       const int j = Step(i, chain.step);
-      row = ScanEdge({v_[i].x + left, v_[i].y + top, v_[j].x + left, v_[j].y + top}, side, row);
+      row = scan({v_[i].x + clip.left, v_[i].y + clip.top, v_[j].x + clip.left, v_[j].y + clip.top},
+                 side, row);
       i = j;
     }
+  }
+
+  template <typename EdgeScanner>
+  void ScanChains(Chain left, Chain right, int bottom, const Rect& clip, EdgeScanner scan) const {
+    ScanChain(left, bottom, EdgeSide::kLeft, clip, scan);
+    ScanChain(right, bottom, EdgeSide::kRight, clip, scan);
   }
 
  private:
@@ -150,8 +171,12 @@ void FillConvexPolygon(const ScreenPoint* vertices, int16_t count, uint8_t colou
   const int b = polygon.TopEdgeEnd(top, -1);
   const Chain left = polygon.LeftChain(a, b);
   const Chain right = left.start == a && left.step == 1 ? Chain{b, -1} : Chain{a, 1};
-  polygon.ScanChain(left, bottom, EdgeSide::kLeft);
-  polygon.ScanChain(right, bottom, EdgeSide::kRight);
+  const Rect clip = ClipRect;
+  if (polygon.Inside(clip)) {
+    polygon.ScanChains(left, right, bottom, clip, ScanInsideEdge);
+  } else {
+    polygon.ScanChains(left, right, bottom, clip, ScanEdge);
+  }
   FillSpans(ClipRect.top + polygon[top].y, polygon[bottom].y + 1 - polygon[top].y, colour);
 }
 
