@@ -10,8 +10,6 @@
 // The error at each decision lies in [0, 2dy), so a row that starts just
 // after a step down takes either q - 1 or q steps along x (q = |dx| / dy):
 // one division a line and one comparison a row instead of one per pixel.
-// A y-major line is the same walk with the axes swapped: its "rows" are
-// then the runs of rows on one pixel column.
 #pragma once
 
 #include <cstdint>

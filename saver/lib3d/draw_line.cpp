@@ -89,25 +89,23 @@ uint8_t StepAlongX(uint8_t bit, bool rightward, uint16_t& offset) {
   return static_cast<uint8_t>(bit << 1);
 }
 
-// Bresenham along y: one pixel per row. With the axes swapped the walk is
-// the x-major one, handing out how many rows each pixel column gets, so the
-// rows of one column keep one mask and need no error test of their own.
+// Bresenham along y: one pixel per row.
 void DrawYMajor(int x, int y, int dx, int dy) {
+  const int drift = std::abs(dx);
   const bool rightward = dx >= 0;
-  XMajorRows columns(dy, std::abs(dx));
   uint16_t offset = PixelOffset(x, y);
   uint8_t bit = PixelBit(x);
+  int error = 2 * drift - dy;
   MaskedWriter out;
-  for (;;) {
-    const XMajorRows::Row column = columns.Next();
-    for (int32_t i = 0; i < column.pixels; ++i) {
-      out.Write(offset, bit);
-      offset = static_cast<uint16_t>(offset + kBytesPerRow);
+  for (int i = 0; i <= dy; ++i) {
+    out.Write(offset, bit);
+    if (error >= 0) {
+      bit = StepAlongX(bit, rightward, offset);
+      error += 2 * drift - 2 * dy;
+    } else {
+      error += 2 * drift;
     }
-    if (column.last) {
-      return;
-    }
-    bit = StepAlongX(bit, rightward, offset);
+    offset = static_cast<uint16_t>(offset + kBytesPerRow);
   }
 }
 
