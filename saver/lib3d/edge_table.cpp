@@ -9,8 +9,14 @@
 namespace lib3d {
 namespace {
 
-EdgePixel PixelAt(int32_t x, int32_t y) {
-  return {PixelOffset(x, y), PixelBit(x)};
+// The pixel at column x of the row starting at byte `row_base`. The byte
+// column is x / 8 truncating, as the page address has it; an edge known to
+// stay at x >= 0 (every edge, unless the clip rectangle reaches left of the
+// screen) takes it with a plain shift.
+template <bool kNonNegativeX>
+EdgePixel PixelAt(int32_t x, int32_t row_base) {
+  const int32_t column = kNonNegativeX ? x >> 3 : x / 8;
+  return {static_cast<uint16_t>(row_base + column), PixelBit(x)};
 }
 
 // One side's half of the table's rows; rows beyond the table (which only a
@@ -44,36 +50,41 @@ class SideRows {
 // Bresenham along x, a row at a time, as the line drawer steps: each row
 // keeps its first pixel and the last before the step down (on a left-going
 // edge the first is the rightmost); the far end closes the last row.
+template <bool kNonNegativeX>
 void ScanXMajor(const LineEnds& e, SideRows rows, int row) {
   const int32_t step = e.x2 >= e.x1 ? 1 : -1;
   const bool rightward = step > 0;
   XMajorRows walk(std::abs(e.x2 - e.x1), e.y2 - e.y1);
   int32_t x = e.x1;
-  for (int32_t y = e.y1;; ++y, ++row) {
+  for (int32_t row_base = e.y1 * kBytesPerRow;; row_base += kBytesPerRow, ++row) {
     const XMajorRows::Row run = walk.Next();
     if (run.last) {
-      const EdgePixel first = PixelAt(x, y);
-      const EdgePixel end = PixelAt(e.x2, e.y2);
+      const EdgePixel first = PixelAt<kNonNegativeX>(x, row_base);
+      const EdgePixel end = PixelAt<kNonNegativeX>(e.x2, row_base);
       rows.Record(row, rightward ? first : end, rightward ? end : first);
       return;
     }
     const int32_t last_x = x + (run.pixels - 1) * step;
     const int32_t leftmost = rightward ? x : last_x;
     const int32_t rightmost = rightward ? last_x : x;
-    rows.Record(row, PixelAt(leftmost, y), PixelAt(rightmost, y));
+    rows.Record(row, PixelAt<kNonNegativeX>(leftmost, row_base),
+                PixelAt<kNonNegativeX>(rightmost, row_base));
     x = last_x + step;
   }
 }
 
 // Bresenham along y: one pixel per row.
+template <bool kNonNegativeX>
 void ScanYMajor(const LineEnds& e, SideRows rows, int row) {
   const int32_t drift = std::abs(e.x2 - e.x1);
   const int32_t dy = e.y2 - e.y1;
   const int32_t step = e.x2 >= e.x1 ? 1 : -1;
   int32_t x = e.x1;
   int32_t error = 2 * drift - dy;
-  for (int32_t y = e.y1; y <= e.y2; ++y, ++row) {
-    const EdgePixel pixel = PixelAt(x, y);
+  const int32_t end_base = e.y2 * kBytesPerRow;
+  for (int32_t row_base = e.y1 * kBytesPerRow; row_base <= end_base;
+       row_base += kBytesPerRow, ++row) {
+    const EdgePixel pixel = PixelAt<kNonNegativeX>(x, row_base);
     rows.Record(row, pixel, pixel);
     if (error >= 0) {
       x += step;
@@ -84,11 +95,20 @@ void ScanYMajor(const LineEnds& e, SideRows rows, int row) {
   }
 }
 
-void Scan(const LineEnds& e, SideRows rows, int row) {
+template <bool kNonNegativeX>
+void ScanFrom(const LineEnds& e, SideRows rows, int row) {
   if (std::abs(e.x2 - e.x1) >= e.y2 - e.y1) {
-    ScanXMajor(e, rows, row);
+    ScanXMajor<kNonNegativeX>(e, rows, row);
   } else {
-    ScanYMajor(e, rows, row);
+    ScanYMajor<kNonNegativeX>(e, rows, row);
+  }
+}
+
+void Scan(const LineEnds& e, SideRows rows, int row) {
+  if (e.x1 >= 0 && e.x2 >= 0) {  // every pixel between them too
+    ScanFrom<true>(e, rows, row);
+  } else {
+    ScanFrom<false>(e, rows, row);
   }
 }
 
