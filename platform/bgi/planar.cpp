@@ -60,34 +60,31 @@ void PlanarPen::Span(int y, int left, int right) {
 }
 
 // Column by column: every row's left edge byte, the whole bytes between,
-// then every row's right edge byte, so the bit mask goes out three times a
-// box instead of three times a row. Each byte is exchanged once, so the
-// order changes nothing in the planes, and the last byte exchanged is still
-// the bottom row's rightmost, whose planes the latches hold afterwards as
-// after row-by-row spans.
+// then every row's right edge byte, each part one box of exchanges, so the
+// bit mask goes out three times a box instead of three times a row. Each
+// byte is exchanged once, so the order changes nothing in the planes, and
+// the last byte exchanged is still the bottom row's rightmost, whose planes
+// the latches hold afterwards as after row-by-row spans.
 void PlanarPen::Box(int top, int bottom, int left, int right) {
   const int first_byte = left / 8;
   const int last_byte = right / 8;
   const auto left_mask = static_cast<uint8_t>(0xFF >> (left % 8));
   const auto right_mask = static_cast<uint8_t>(0xFF << (7 - right % 8));
   if (first_byte == last_byte) {
-    Column(top, bottom, first_byte, left_mask & right_mask);
+    Columns(top, bottom, first_byte, 1, left_mask & right_mask);
     return;
   }
-  Column(top, bottom, first_byte, left_mask);
-  if (last_byte - first_byte > 1) {
-    SendMask(0xFF);
-    const auto whole = static_cast<uint32_t>(last_byte - first_byte - 1);
-    for (int y = top; y <= bottom; ++y) {
-      pc::xchgb_run(segment_, ByteOffset(first_byte * 8 + 8, y), whole, 0xFF);
-    }
-  }
-  Column(top, bottom, last_byte, right_mask);
+  Columns(top, bottom, first_byte, 1, left_mask);
+  Columns(top, bottom, first_byte + 1, last_byte - first_byte - 1, 0xFF);
+  Columns(top, bottom, last_byte, 1, right_mask);
 }
 
-void PlanarPen::Column(int top, int bottom, int byte, uint8_t mask) {
+void PlanarPen::Columns(int top, int bottom, int first_byte, int bytes, uint8_t mask) {
+  if (bytes <= 0) return;
   SendMask(mask);
-  for (int y = top; y <= bottom; ++y) pc::xchgb(segment_, ByteOffset(byte * 8, y), 0xFF);
+  if (bottom < top) return;
+  pc::xchgb_rows(segment_, ByteOffset(first_byte * 8, top), static_cast<uint32_t>(bytes),
+                 static_cast<uint32_t>(bottom - top + 1), kBytesPerRow, 0xFF);
 }
 
 void LoadModeRegisters() {

@@ -34,8 +34,8 @@ class PlanarPen {
   // The bit mask goes out only when it changes.
   void SendMask(uint8_t mask);
   void WriteMasked(uint16_t offset, uint8_t mask);
-  // Byte `byte` of rows top..bottom.
-  void Column(int top, int bottom, int byte, uint8_t mask);
+  // `bytes` byte columns from `first_byte` on, rows top..bottom.
+  void Columns(int top, int bottom, int first_byte, int bytes, uint8_t mask);
 
   uint16_t segment_ = 0;
   uint8_t bit_mask_ = 0xFF;

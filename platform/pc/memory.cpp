@@ -33,14 +33,24 @@ void WriteOtherMemory(uint32_t linear, uint8_t value) {
 namespace pc {
 
 void xchgb_run(uint16_t segment, uint16_t offset, uint32_t count, uint8_t value) {
+  xchgb_rows(segment, offset, count, 1, 0, value);
+}
+
+void xchgb_rows(uint16_t segment, uint16_t offset, uint32_t count, uint32_t rows, uint16_t stride,
+                uint8_t value) {
+  if (count == 0 || rows == 0) return;
+  const uint64_t span = static_cast<uint64_t>(rows - 1) * stride + count;
   const uint32_t linear = detail::LinearAddress(segment, offset);
-  const bool one_piece = offset + count <= 0x10000u && detail::InVideoWindow(linear) &&
-                         detail::VideoOffset(linear) + count <= detail::kVideoWindowBytes;
+  const bool one_piece = offset + span <= 0x10000u && detail::InVideoWindow(linear) &&
+                         detail::VideoOffset(linear) + span <= detail::kVideoWindowBytes;
   if (one_piece) {
-    detail::MachineVga().ExchangeRun(detail::VideoOffset(linear), count, value);
+    detail::MachineVga().ExchangeRows(detail::VideoOffset(linear), count, rows, stride, value);
     return;
   }
-  for (uint32_t i = 0; i < count; ++i) xchgb(segment, static_cast<uint16_t>(offset + i), value);
+  for (uint32_t row = 0; row < rows; ++row) {
+    const auto start = static_cast<uint16_t>(offset + row * stride);
+    for (uint32_t i = 0; i < count; ++i) xchgb(segment, static_cast<uint16_t>(start + i), value);
+  }
 }
 
 }  // namespace pc

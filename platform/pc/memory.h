@@ -87,4 +87,11 @@ inline void poke(uint16_t segment, uint16_t offset, uint16_t value) {
 // card in one piece.
 void xchgb_run(uint16_t segment, uint16_t offset, uint32_t count, uint8_t value);
 
+// `rows` runs of `count` exchanges, each run starting `stride` bytes after
+// the one before within the segment: a box of bytes, as that many xchgb_run
+// calls in order would leave it. A box inside the video window goes to the
+// card in one piece.
+void xchgb_rows(uint16_t segment, uint16_t offset, uint32_t count, uint32_t rows, uint16_t stride,
+                uint8_t value);
+
 }  // namespace pc

@@ -90,6 +90,10 @@ class Vga {
   // up, the offset wrapping at 64 KB: memory, latches (the last byte read)
   // and the shown-page flag end as the byte-by-byte exchanges leave them.
   void ExchangeRun(uint16_t offset, uint32_t count, uint8_t value);
+  // `rows` such runs of `count` exchanges, each run starting `stride` bytes
+  // after the one before (offsets wrapping at 64 KB), as that many
+  // ExchangeRun calls in order leave everything.
+  void ExchangeRows(uint16_t offset, uint32_t count, uint32_t rows, uint16_t stride, uint8_t value);
 
   // Register writes are inline too: the drawing code sends a bit mask or a
   // colour before many of its byte writes.

@@ -35,17 +35,36 @@ uint8_t Vga::PlaneByte(int plane, uint16_t offset) const {
 // byte as it was read, and the shown page is touched when the run's offsets,
 // counted from the display start, reach into the first kPageBytes.
 void Vga::ExchangeRun(uint16_t offset, uint32_t count, uint8_t value) {
-  if (count == 0) return;
+  ExchangeRows(offset, count, 1, 0, value);
+}
+
+// Rows that cannot overlap (each shorter than the stride, all of them within
+// the planes' 64 KB) are one effect too, and the byte read last is the last
+// row's last byte, untouched until its own exchange. Rows that could overlap
+// go one run at a time, each run's effect on what the one before left.
+void Vga::ExchangeRows(uint16_t offset, uint32_t count, uint32_t rows, uint16_t stride,
+                       uint8_t value) {
+  if (count == 0 || rows == 0) return;
+  if (rows > 1 && (count > stride || static_cast<uint64_t>(rows) * stride > kPlaneBytes)) {
+    for (uint32_t row = 0; row < rows; ++row) {
+      ExchangeRows(static_cast<uint16_t>(offset + row * stride), count, 1, 0, value);
+    }
+    return;
+  }
   const ExchangeEffect effect = EffectOfExchange(write_, value);
-  latches_ = memory_[static_cast<uint16_t>(offset + count - 1)];
+  const auto last_row = static_cast<uint16_t>(offset + (rows - 1) * stride);
+  latches_ = memory_[static_cast<uint16_t>(last_row + count - 1)];
   const auto apply = [this, &effect](uint32_t from, uint32_t to) {
     for (uint32_t at = from; at < to; ++at) memory_[at] = (memory_[at] & effect.keep) ^ effect.flip;
   };
-  const uint32_t end = offset + count;
-  apply(offset, end < kPlaneBytes ? end : kPlaneBytes);
-  if (end > kPlaneBytes) apply(0, end - kPlaneBytes);  // wrapped past FFFFh
-  const uint32_t from_start = static_cast<uint16_t>(offset - display_start_);
-  shown_page_written_ |= from_start < kPageBytes || from_start + count > kPlaneBytes;
+  for (uint32_t row = 0; row < rows; ++row) {
+    const auto start = static_cast<uint16_t>(offset + row * stride);
+    const uint32_t end = start + count;
+    apply(start, end < kPlaneBytes ? end : kPlaneBytes);
+    if (end > kPlaneBytes) apply(0, end - kPlaneBytes);  // wrapped past FFFFh
+    const uint32_t from_start = static_cast<uint16_t>(start - display_start_);
+    shown_page_written_ |= from_start < kPageBytes || from_start + count > kPlaneBytes;
+  }
 }
 
 }  // namespace pc

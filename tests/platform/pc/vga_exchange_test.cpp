@@ -132,6 +132,45 @@ TEST_F(VgaExchangeTest, RunIsTheByteByByteExchanges) {
   }
 }
 
+struct ByteBox {
+  uint16_t offset;
+  uint32_t count;
+  uint32_t rows;
+  uint16_t stride;
+};
+
+constexpr ByteBox kBoxes[] = {
+    {0x0100, 0, 5, 80},       // nothing
+    {0x0100, 3, 0, 80},       // nothing
+    {0x0A00, 1, 14, 80},      // a byte column of the shown page
+    {0x8010, 6, 20, 80},      // page 1
+    {0x6C00, 5, 4, 80},       // from the shown page beyond it
+    {0xFF60, 4, 4, 80},       // the last rows wrap past FFFFh
+    {0x0040, 9, 3, 4},        // rows longer than the stride overlap
+    {0x0000, 2, 0x2000, 9},   // more rows than the planes hold: they wrap onto the first
+    {0x1234, 0x10000, 1, 0},  // one row of every byte
+};
+
+TEST_F(VgaExchangeTest, BoxIsTheRowByRowExchanges) {
+  for (const RegisterState& s : kStates) {
+    for (const ByteBox& box : kBoxes) {
+      SCOPED_TRACE(testing::Message() << s.name << ", " << box.rows << " x " << box.count
+                                      << " from " << box.offset << " by " << box.stride);
+      Prepare(*fast, s);
+      Prepare(*plain, s);
+      fast->ExchangeRows(box.offset, box.count, box.rows, box.stride, s.cpu);
+      for (uint32_t row = 0; row < box.rows; ++row) {
+        for (uint32_t i = 0; i < box.count; ++i) {
+          const auto offset = static_cast<uint16_t>(box.offset + row * box.stride + i);
+          plain->Read(offset);
+          plain->Write(offset, s.cpu);
+        }
+      }
+      ExpectSameCards(*fast, *plain);
+    }
+  }
+}
+
 // Through the memory map: runs that stay in the window go to the card in
 // one piece, the others byte by byte, and both must match xchgb calls.
 class ExchangeRunThroughMemory : public ::testing::Test {
@@ -168,25 +207,38 @@ class ExchangeRunThroughMemory : public ::testing::Test {
 };
 
 TEST_F(ExchangeRunThroughMemory, MatchesXchgbCallsAlsoAtTheWindowsEdges) {
-  struct MemoryRun {
+  struct MemoryBox {
     uint16_t segment;
     uint16_t offset;
     uint32_t count;
+    uint32_t rows;
+    uint16_t stride;
   };
-  const MemoryRun runs[] = {
-      {0xA800, 0x0010, 40},  // page 1
-      {0xAFFF, 0x0008, 16},  // out of the window at B0000h
-      {0xA000, 0xFFF8, 16},  // the offset wraps to A000:0000
-      {0x9FFF, 0x0000, 32},  // into the window from below
+  const MemoryBox boxes[] = {
+      {0xA800, 0x0010, 40, 1, 0},   // page 1
+      {0xAFFF, 0x0008, 16, 1, 0},   // out of the window at B0000h
+      {0xA000, 0xFFF8, 16, 1, 0},   // the offset wraps to A000:0000
+      {0x9FFF, 0x0000, 32, 1, 0},   // into the window from below
+      {0xA800, 0x0123, 7, 30, 80},  // a box on page 1
+      {0xA000, 0xFE00, 3, 9, 80},   // the box's last rows wrap to A000:0000
+      {0xAF00, 0x0F00, 2, 8, 80},   // its rows leave the window at B0000h
+      {0xA000, 0x0000, 5, 6, 2},    // overlapping rows
   };
-  for (const MemoryRun& run : runs) {
-    SCOPED_TRACE(testing::Message() << std::hex << run.segment << ":" << run.offset);
+  for (const MemoryBox& box : boxes) {
+    SCOPED_TRACE(testing::Message() << std::hex << box.segment << ":" << box.offset << ", "
+                                    << std::dec << box.rows << " x " << box.count);
     Prepare();
-    xchgb_run(run.segment, run.offset, run.count, 0x3C);
+    if (box.rows == 1) {
+      xchgb_run(box.segment, box.offset, box.count, 0x3C);
+    } else {
+      xchgb_rows(box.segment, box.offset, box.count, box.rows, box.stride, 0x3C);
+    }
     const Snapshot fast = Take();
     Prepare();
-    for (uint32_t i = 0; i < run.count; ++i) {
-      xchgb(run.segment, static_cast<uint16_t>(run.offset + i), 0x3C);
+    for (uint32_t row = 0; row < box.rows; ++row) {
+      for (uint32_t i = 0; i < box.count; ++i) {
+        xchgb(box.segment, static_cast<uint16_t>(box.offset + row * box.stride + i), 0x3C);
+      }
     }
     const Snapshot plain = Take();
     EXPECT_EQ(fast.planes, plain.planes);
