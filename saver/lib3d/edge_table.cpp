@@ -19,15 +19,18 @@ EdgePixel PixelAt(int32_t x, int32_t row_base) {
   return {static_cast<uint16_t>(row_base + column), PixelBit(x)};
 }
 
-// One side's half of the table's rows; rows beyond the table (which only a
-// chain that is not monotonic in y could reach) are not written.
+// One side's half of the table's rows. With kChecked, rows beyond the table
+// (which only a chain that is not monotonic in y could reach) are not
+// written; without it the caller has made sure the edge's rows all lie in
+// the table.
+template <bool kChecked>
 class SideRows {
  public:
   explicit SideRows(EdgeSide side)
       : member_(side == EdgeSide::kLeft ? &EdgeRow::left : &EdgeRow::right) {}
 
   void Record(int row, EdgePixel leftmost, EdgePixel rightmost) const {
-    if (static_cast<unsigned>(row) < static_cast<unsigned>(kEdgeTableRows)) {
+    if (!kChecked || static_cast<unsigned>(row) < static_cast<unsigned>(kEdgeTableRows)) {
       EdgeTable[row].*member_ = {leftmost, rightmost};
     }
   }
@@ -50,8 +53,8 @@ class SideRows {
 // Bresenham along x, a row at a time, as the line drawer steps: each row
 // keeps its first pixel and the last before the step down (on a left-going
 // edge the first is the rightmost); the far end closes the last row.
-template <bool kNonNegativeX>
-void ScanXMajor(const LineEnds& e, SideRows rows, int row) {
+template <bool kNonNegativeX, typename Rows>
+void ScanXMajor(const LineEnds& e, Rows rows, int row) {
   const int32_t step = e.x2 >= e.x1 ? 1 : -1;
   const bool rightward = step > 0;
   XMajorRows walk(std::abs(e.x2 - e.x1), e.y2 - e.y1);
@@ -74,8 +77,8 @@ void ScanXMajor(const LineEnds& e, SideRows rows, int row) {
 }
 
 // Bresenham along y: one pixel per row.
-template <bool kNonNegativeX>
-void ScanYMajor(const LineEnds& e, SideRows rows, int row) {
+template <bool kNonNegativeX, typename Rows>
+void ScanYMajor(const LineEnds& e, Rows rows, int row) {
   const int32_t drift = std::abs(e.x2 - e.x1);
   const int32_t dy = e.y2 - e.y1;
   const int32_t step = e.x2 >= e.x1 ? 1 : -1;
@@ -95,8 +98,8 @@ void ScanYMajor(const LineEnds& e, SideRows rows, int row) {
   }
 }
 
-template <bool kNonNegativeX>
-void ScanFrom(const LineEnds& e, SideRows rows, int row) {
+template <bool kNonNegativeX, typename Rows>
+void ScanFrom(const LineEnds& e, Rows rows, int row) {
   if (std::abs(e.x2 - e.x1) >= e.y2 - e.y1) {
     ScanXMajor<kNonNegativeX>(e, rows, row);
   } else {
@@ -104,7 +107,8 @@ void ScanFrom(const LineEnds& e, SideRows rows, int row) {
   }
 }
 
-void Scan(const LineEnds& e, SideRows rows, int row) {
+template <typename Rows>
+void Scan(const LineEnds& e, Rows rows, int row) {
   if (e.x1 >= 0 && e.x2 >= 0) {  // every pixel between them too
     ScanFrom<true>(e, rows, row);
   } else {
@@ -118,8 +122,13 @@ int ScanInsideEdge(const LineEnds& edge, EdgeSide side, int row) {
   if (edge.y2 < edge.y1) {
     return row;
   }
-  Scan(edge, SideRows(side), row);
-  return row + (edge.y2 - edge.y1);
+  const int last = row + (edge.y2 - edge.y1);
+  if (row >= 0 && last < kEdgeTableRows) {  // as every edge of a monotonic chain
+    Scan(edge, SideRows<false>(side), row);
+  } else {
+    Scan(edge, SideRows<true>(side), row);
+  }
+  return last;
 }
 
 int ScanEdge(LineEnds edge, EdgeSide side, int row) {
@@ -130,7 +139,7 @@ int ScanEdge(LineEnds edge, EdgeSide side, int row) {
   if (edge.y2 < edge.y1) {
     return row;
   }
-  const SideRows table(side);
+  const SideRows<true> table(side);
   if (edge.y2 < clip.top || edge.y1 > clip.bottom) {
     return row;
   }

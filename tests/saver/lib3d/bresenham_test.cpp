@@ -133,10 +133,14 @@ TEST_F(BresenhamTest, ScanEdgeRecordsEachRowsLeftmostAndRightmostPixelOfTheWalk)
       auto [it, added] = row_span.try_emplace(p.y, p.x, p.x);
       it->second = {std::min(it->second.first, p.x), std::max(it->second.second, p.x)};
     }
-    for (const EdgeSide side : {EdgeSide::kLeft, EdgeSide::kRight}) {
-      const int first_row = 3;
+    // From near the top of the table, and from near its end, where the rows
+    // past the table's last are left unwritten.
+    for (const auto& [side, first_row] : {std::pair{EdgeSide::kLeft, 3},
+                                          {EdgeSide::kRight, 3},
+                                          {EdgeSide::kLeft, kEdgeTableRows - 10}}) {
       EXPECT_EQ(ScanEdge(edge, side, first_row), first_row + edge.y2 - edge.y1);
       for (const auto& [y, span] : row_span) {
+        if (first_row + y - edge.y1 >= kEdgeTableRows) break;
         const EdgeRow& row = EdgeTable[first_row + y - edge.y1];
         const EdgeExtent& extent = side == EdgeSide::kLeft ? row.left : row.right;
         EXPECT_EQ(Recorded(extent.leftmost), Recorded(span.first, y))
