@@ -56,10 +56,9 @@ void WriteRowRun(MaskedWriter& out, int32_t first, int32_t last) {
 
 // Bresenham along x, a row at a time; the pixels of a run inside one byte
 // of one row are merged into a single write.
-void DrawXMajor(int x, int y, int dx, int dy) {
+void DrawXMajor(MaskedWriter& out, int x, int y, int dx, int dy) {
   const int32_t step = dx >= 0 ? 1 : -1;
   XMajorRows rows(std::abs(dx), dy);
-  MaskedWriter out;
   int32_t place = BitPlace(x, y);
   for (;;) {
     const XMajorRows::Row row = rows.Next();
@@ -90,13 +89,12 @@ uint8_t StepAlongX(uint8_t bit, bool rightward, uint16_t& offset) {
 }
 
 // Bresenham along y: one pixel per row.
-void DrawYMajor(int x, int y, int dx, int dy) {
+void DrawYMajor(MaskedWriter& out, int x, int y, int dx, int dy) {
   const int drift = std::abs(dx);
   const bool rightward = dx >= 0;
   uint16_t offset = PixelOffset(x, y);
   uint8_t bit = PixelBit(x);
   int error = 2 * drift - dy;
-  MaskedWriter out;
   for (int i = 0; i <= dy; ++i) {
     out.Write(offset, bit);
     if (error >= 0) {
@@ -112,6 +110,18 @@ void DrawYMajor(int x, int y, int dx, int dy) {
 }  // namespace
 
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, int16_t combine) {
+  LinePen(colour, combine).Draw(x1, y1, x2, y2);
+}
+
+void LinePen::SendRegisters() {
+  if (!sent_) {
+    SetGraphicsRegister(kDataRotateRegister, function_);
+    SelectSolidColour(colour_);
+    sent_ = true;
+  }
+}
+
+void LinePen::Draw(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
   const Rect clip = ClipRect;
   LineEnds line{static_cast<int16_t>(x1 + clip.left), static_cast<int16_t>(y1 + clip.top),
                 static_cast<int16_t>(x2 + clip.left), static_cast<int16_t>(y2 + clip.top)};
@@ -129,14 +139,14 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, in
       return;
     }
   }
-  SetGraphicsRegister(kDataRotateRegister, combine != 0 ? kFunctionXor : kFunctionReplace);
-  SelectSolidColour(colour);
+  SendRegisters();
+  MaskedWriter out;
   const int dx = line.x2 - line.x1;
   const int dy = line.y2 - line.y1;
   if (std::abs(dx) >= dy) {
-    DrawXMajor(line.x1, line.y1, dx, dy);
+    DrawXMajor(out, line.x1, line.y1, dx, dy);
   } else {
-    DrawYMajor(line.x1, line.y1, dx, dy);
+    DrawYMajor(out, line.x1, line.y1, dx, dy);
   }
 }
 

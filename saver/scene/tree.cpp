@@ -27,15 +27,18 @@ int16_t Jitter(int16_t jitter) {
 
 // A band of n lines (n odd) from the base to the top, the base offsets
 // -h..+h and the top offsets one pixel nearer the middle, so the band tapers;
-// the colours alternate from the first colour outward in.
+// the colours alternate from the first colour outward in. `draw` takes each
+// line and its colour.
+template <typename DrawBandLine>
 void DrawBand(TrunkBand band, const lib3d::VisibleScreenPoint& base,
-              const lib3d::VisibleScreenPoint& top, int16_t colourA, int16_t colourB) {
+              const lib3d::VisibleScreenPoint& top, int16_t colourA, int16_t colourB,
+              DrawBandLine draw) {
   const int16_t half = static_cast<int16_t>((static_cast<int16_t>(band) - 1) / 2);
   for (int16_t a = static_cast<int16_t>(-half); a <= half; ++a) {
     const int16_t b = static_cast<int16_t>(a > 0 ? a - 1 : a < 0 ? a + 1 : 0);
     const int16_t colour = (a + half) % 2 == 0 ? colourA : colourB;
-    lib3d::DrawLine(static_cast<int16_t>(base.x + a), base.y, static_cast<int16_t>(top.x + b),
-                    top.y, static_cast<uint8_t>(colour), kReplace);
+    draw(static_cast<int16_t>(base.x + a), base.y, static_cast<int16_t>(top.x + b), top.y,
+         static_cast<uint8_t>(colour));
   }
 }
 
@@ -122,21 +125,30 @@ void Tree::Draw() {
     return;
   }
   const int page = graphics_.activePage;
-  for (int j = 0; j < kTreeSegments; ++j) {
-    TreeSegment& segment = segments_[j];
-    const lib3d::VisibleScreenPoint& from = vertices_[segment.from].page[page];
-    const lib3d::VisibleScreenPoint& to = vertices_[segment.to].page[page];
-    if (from.visible == 0 || to.visible == 0) {
-      continue;
-    }
-    segment.drawn[page] = 1;
-    eraseCountdown = kErasesAfterDrawing;
-    if (j == 0) {
-      DrawTrunk(from, to);
-    } else {
-      lib3d::DrawLine(from.x, from.y, to.x, to.y, static_cast<uint8_t>(branchColour), kReplace);
+  if (TreeSegment* trunk = DrawableSegment(0, page)) {
+    DrawTrunk(vertices_[trunk->from].page[page], vertices_[trunk->to].page[page]);
+  }
+  lib3d::LinePen pen(static_cast<uint8_t>(branchColour), kReplace);
+  for (int j = 1; j < kTreeSegments; ++j) {
+    if (const TreeSegment* segment = DrawableSegment(j, page)) {
+      const lib3d::VisibleScreenPoint& from = vertices_[segment->from].page[page];
+      const lib3d::VisibleScreenPoint& to = vertices_[segment->to].page[page];
+      pen.Draw(from.x, from.y, to.x, to.y);
     }
   }
+}
+
+// Segment j when both its ends are visible on the page, marked drawn there
+// and the tree owing its erases; null otherwise.
+TreeSegment* Tree::DrawableSegment(int j, int page) {
+  TreeSegment& segment = segments_[j];
+  if (vertices_[segment.from].page[page].visible == 0 ||
+      vertices_[segment.to].page[page].visible == 0) {
+    return nullptr;
+  }
+  segment.drawn[page] = 1;
+  eraseCountdown = kErasesAfterDrawing;
+  return &segment;
 }
 
 // The band's width steps with the distance, so near trunks look solid; the
@@ -156,7 +168,10 @@ void Tree::DrawTrunk(const lib3d::VisibleScreenPoint& base, const lib3d::Visible
     case TrunkBand::One:
       break;
   }
-  DrawBand(band, base, top, trunkColourA, trunkColourB);
+  DrawBand(band, base, top, trunkColourA, trunkColourB,
+           [](int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
+             lib3d::DrawLine(x1, y1, x2, y2, colour, kReplace);
+           });
 }
 
 void Tree::Erase() {
@@ -165,6 +180,8 @@ void Tree::Erase() {
   }
   --eraseCountdown;
   const int page = graphics_.activePage;
+  // Every erase line is colour 0 replacing, so one pen draws them all.
+  lib3d::LinePen pen(kErase, kReplace);
   for (int j = 0; j < kTreeSegments; ++j) {
     const TreeSegment& segment = segments_[j];
     if (segment.drawn[page] == 0) {
@@ -173,9 +190,12 @@ void Tree::Erase() {
     const lib3d::VisibleScreenPoint& from = vertices_[segment.from].page[page];
     const lib3d::VisibleScreenPoint& to = vertices_[segment.to].page[page];
     if (j == 0) {
-      DrawBand(NextEraseBand(), from, to, kErase, kErase);
+      DrawBand(NextEraseBand(), from, to, kErase, kErase,
+               [&pen](int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t) {
+                 pen.Draw(x1, y1, x2, y2);
+               });
     } else {
-      lib3d::DrawLine(from.x, from.y, to.x, to.y, kErase, kReplace);
+      pen.Draw(from.x, from.y, to.x, to.y);
     }
   }
 }

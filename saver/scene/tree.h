@@ -87,6 +87,7 @@ class Tree final : public Drawable {
 
  private:
   void GrowBranches();
+  TreeSegment* DrawableSegment(int j, int page);
   void DrawTrunk(const lib3d::VisibleScreenPoint& base, const lib3d::VisibleScreenPoint& top);
   TrunkBand NextEraseBand();
 

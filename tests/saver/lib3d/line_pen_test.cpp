@@ -1,0 +1,141 @@
+// Single lines and a pen's run of lines against a plain reference: each
+// line's pixels walked one at a time, the pixels of one row in one byte
+// merged into one exchange, with every register sent before its use. After
+// every line the planes, the latches and the graphics controller must be as
+// the reference leaves them.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "platform/pc/machine.h"
+#include "platform/pc/memory.h"
+#include "platform/pc/ports.h"
+#include "platform/pc/vga.h"
+#include "saver/lib3d/draw_line.h"
+#include "saver/lib3d/line_clipper.h"
+#include "saver/lib3d/vga_registers.h"
+#include "tests/saver/lib3d/lib3d_fixture.h"
+#include "tests/saver/lib3d/line_walk.h"
+
+namespace lib3d {
+namespace {
+
+struct CardState {
+  std::vector<uint8_t> planes;
+  uint32_t latches = 0;
+  std::array<uint8_t, pc::kGraphicsRegisters> registers{};
+  uint8_t index = 0;
+  bool operator==(const CardState&) const = default;
+};
+
+CardState Take() {
+  const pc::Vga& vga = pc::TheMachine().vga();
+  CardState state;
+  for (int plane = 0; plane < 4; ++plane) {
+    for (uint16_t at = 0; at < pc::kPageBytes; ++at)
+      state.planes.push_back(vga.PlaneByte(plane, at));
+  }
+  state.latches = vga.Latches();
+  for (uint8_t r = 0; r < pc::kGraphicsRegisters; ++r) {
+    state.registers[r] = vga.GraphicsRegisterValue(static_cast<pc::GraphicsRegister>(r));
+  }
+  state.index = vga.ReadGraphicsIndex();
+  return state;
+}
+
+// A patterned page 0 and registers unlike any a line leaves, so that a line
+// that draws nothing must leave them all alone.
+void PrepareCard() {
+  RestoreVgaState();
+  for (uint16_t at = 0; at < pc::kPageBytes; ++at) {
+    pc::pokeb(0xA000, at, static_cast<uint8_t>(at * 37 + 11));
+  }
+  pc::outport(0x3CE, 0x0300);  // set/reset 3
+  pc::outport(0x3CE, 0x0501);  // enable set/reset on planes 0 and 2
+  pc::outport(0x3CE, 0x1003);  // AND
+  pc::outport(0x3CE, 0x5A08);  // bit mask
+  pc::outportb(0x3CE, 5);      // the mode register selected
+  pc::peekb(0xA000, 123);      // latches
+}
+
+// The line as DrawLine must draw it (the same clip rules), byte by byte.
+void ReferenceLine(const LineEnds& relative, uint8_t colour, int16_t combine) {
+  const Rect clip = ClipRect;
+  LineEnds line{relative.x1 + clip.left, relative.y1 + clip.top, relative.x2 + clip.left,
+                relative.y2 + clip.top};
+  if (line.y2 < line.y1) line = {line.x2, line.y2, line.x1, line.y1};
+  if (!BothInside(line, clip)) {
+    if (clip.top > line.y2 || clip.bottom < line.y1 || !DifferencesFit16(line)) return;
+    LineEnds after_vertical;
+    const ClipResult result = ClipLine(line, clip, after_vertical);
+    if (result == ClipResult::kYReject || result == ClipResult::kXReject) return;
+  }
+  pc::outport(0x3CE, static_cast<uint16_t>((combine != 0 ? 0x18 : 0x00) << 8 | 3));
+  pc::outport(0x3CE, static_cast<uint16_t>(colour << 8 | 0));
+  pc::outport(0x3CE, 0x0F01);
+  const std::vector<lib3d_test::Pixel> pixels =
+      lib3d_test::WalkPixels(line.x1, line.y1, line.x2, line.y2);
+  for (size_t i = 0; i < pixels.size();) {
+    const auto offset = static_cast<uint16_t>(pixels[i].y * 80 + pixels[i].x / 8);
+    uint8_t mask = 0;
+    for (; i < pixels.size() && pixels[i].y * 80 + pixels[i].x / 8 == offset; ++i) {
+      mask = static_cast<uint8_t>(mask | 0x80 >> (pixels[i].x % 8));
+    }
+    pc::outport(0x3CE, static_cast<uint16_t>(mask << 8 | 8));
+    pc::xchgb(DrawPage, offset, 0xFF);
+  }
+}
+
+class LinePenTest : public lib3d_test::Lib3dTest {};
+
+TEST_F(LinePenTest, SingleLinesAndRunsLeaveWhatTheReferenceLeaves) {
+  const LineEnds lines[] = {
+      {0, 400, 50, 360},      // wholly below: nothing drawn
+      {-30000, 5, 30000, 5},  // differences beyond 16 bits: nothing drawn
+      {100, 100, 30, 120},    // x-major leftward
+      {100, 100, 170, 130},   // x-major rightward, crossing the last line's bytes
+      {100, 100, 90, 200},    // y-major leftward
+      {101, 100, 116, 180},   // y-major rightward
+      {700, 0, 650, 300},     // wholly right: nothing drawn
+      {-20, 10, 20, 10},      // clipped at the left edge
+      {3, 0, 3, 349},         // vertical, whole height
+      {8, 50, 23, 50},        // horizontal, two whole bytes
+      {5, 5, 5, 5},           // a single point
+      {639, 0, 0, 349},       // corner to corner
+  };
+  struct Pen {
+    uint8_t colour;
+    int16_t combine;
+  };
+  for (const Pen pen : {Pen{9, 0}, Pen{6, 1}, Pen{0, 0}}) {
+    for (size_t n = 0; n <= std::size(lines); ++n) {
+      SCOPED_TRACE(testing::Message() << "colour " << int{pen.colour} << " combine " << pen.combine
+                                      << ", " << n << " lines");
+      PrepareCard();
+      for (size_t i = 0; i < n; ++i) ReferenceLine(lines[i], pen.colour, pen.combine);
+      const CardState reference = Take();
+      PrepareCard();
+      for (size_t i = 0; i < n; ++i) {
+        const LineEnds& l = lines[i];
+        DrawLine(static_cast<int16_t>(l.x1), static_cast<int16_t>(l.y1), static_cast<int16_t>(l.x2),
+                 static_cast<int16_t>(l.y2), pen.colour, pen.combine);
+      }
+      EXPECT_TRUE(reference == Take()) << "single lines";
+      PrepareCard();
+      {
+        LinePen run(pen.colour, pen.combine);
+        for (size_t i = 0; i < n; ++i) {
+          const LineEnds& l = lines[i];
+          run.Draw(static_cast<int16_t>(l.x1), static_cast<int16_t>(l.y1),
+                   static_cast<int16_t>(l.x2), static_cast<int16_t>(l.y2));
+        }
+      }
+      EXPECT_TRUE(reference == Take()) << "a pen's run";
+    }
+  }
+}
+
+}  // namespace
+}  // namespace lib3d
