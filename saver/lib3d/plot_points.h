@@ -6,7 +6,9 @@
 
 #include <cstdint>
 
+#include "saver/lib3d/draw_state.h"
 #include "saver/lib3d/points.h"
+#include "saver/lib3d/vga_registers.h"
 
 namespace lib3d {
 
@@ -15,5 +17,59 @@ void PlotColouredPoints(const PointList& list);
 void PlotPoints(const PointList& list, uint8_t colour);
 // Colour 0: removes what PlotPoints or PlotColouredPoints drew there.
 void ErasePoints(const PointList& list);
+
+// The plotters' pixel by pixel work, for a caller that makes its points one
+// at a time: made with set/reset enabled on all planes and ClipRect read
+// once, it plots each pixel inside that rectangle, sending the set/reset
+// colour and the bit mask only when they change from the previous pixel's
+// (ground lights share few colours and many share a column). Finish leaves
+// the registers as the graphics kernel expects them.
+class PointPlotter {
+ public:
+  // Inline, so that the plotter's state stays in registers in the caller's
+  // loop rather than being read back after every byte stored.
+  PointPlotter() {
+    SetGraphicsRegister(kEnableSetResetRegister, 0x0F);
+    const Rect clip = ClipRect;
+    const bool empty = clip.right < clip.left || clip.bottom < clip.top;
+    left_ = empty ? kNoColumn : clip.left;
+    top_ = clip.top;
+    width_ = empty ? 0 : static_cast<uint32_t>(clip.right - clip.left);
+    height_ = empty ? 0 : static_cast<uint32_t>(clip.bottom - clip.top);
+  }
+
+  [[gnu::always_inline]] void Plot(int16_t x, int16_t y, uint8_t colour) {
+    // One unsigned comparison per axis: x - left in int arithmetic lies in
+    // 0..right - left exactly when left <= x <= right.
+    if (static_cast<uint32_t>(x - left_) > width_ || static_cast<uint32_t>(y - top_) > height_) {
+      return;
+    }
+    if (colour != colour_) {
+      SetGraphicsRegister(kSetResetRegister, colour);
+      colour_ = colour;
+    }
+    const uint8_t bit = PixelBit(x);
+    if (bit != mask_) {
+      SetGraphicsRegister(kBitMaskRegister, bit);
+      mask_ = bit;
+    }
+    page_.Exchange(PixelOffset(x, y));
+  }
+
+  static void Finish() { RestoreVgaState(); }
+
+ private:
+  // Left edge of an empty clip rectangle: x - left then exceeds a width of
+  // 0 for every 16-bit x.
+  static constexpr int32_t kNoColumn = -0x40000000;
+
+  int32_t left_ = 0;
+  int32_t top_ = 0;
+  uint32_t width_ = 0;  // right - left and bottom - top
+  uint32_t height_ = 0;
+  DrawPageBytes page_;
+  int colour_ = -1;  // unknown until the first pixel
+  int mask_ = -1;
+};
 
 }  // namespace lib3d

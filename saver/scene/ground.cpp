@@ -136,25 +136,30 @@ void Ground::DrawLights() {
     settings_.ground = active;
   }
   const int16_t n = removalCountdown != 0 ? static_cast<int16_t>(active - kLightStep) : active;
-  const int page = lib3d::TheGraphics().activePage;
-  ProjectLights(page, n);
-  lib3d::PlotColouredPoints({&lights_[0].page[page], n, kLightStride});
+  ProjectAndPlot(lib3d::TheGraphics().activePage, n);
 }
 
-// Each light is projected in registers and its record written once, in
-// absolute screen coordinates for the plotter; a light that cannot be
-// drawn keeps its old record with NOT_VISIBLE set in x.
-void Ground::ProjectLights(int page, int16_t count) {
+// Each light is projected in registers, its record written once in absolute
+// screen coordinates and its pixel plotted from them at once; a light that
+// cannot be drawn keeps its old record with NOT_VISIBLE set in x, which the
+// plotter's clip test then skips.
+void Ground::ProjectAndPlot(int page, int16_t count) {
   const lib3d::GroundProjection projection(viewer_);
   const int16_t left = lib3d::ClipRect.left;
   const int16_t top = lib3d::ClipRect.top;
+  GroundLight* const lights = lights_.get();  // not read again after every byte stored
+  lib3d::PointPlotter plotter;
   for (int16_t i = 0; i < count; ++i) {
-    lib3d::ColouredScreenPoint& record = lights_[i].page[page];
+    lib3d::ColouredScreenPoint& record = lights[i].page[page];
     lib3d::ScreenPoint point{record.x, record.y};
-    projection.Project(lights_[i].position, point);
-    record.x = static_cast<int16_t>(point.x + left);
-    record.y = static_cast<int16_t>(point.y + top);
+    projection.Project(lights[i].position, point);
+    const auto x = static_cast<int16_t>(point.x + left);
+    const auto y = static_cast<int16_t>(point.y + top);
+    record.x = x;
+    record.y = y;
+    plotter.Plot(x, y, record.colour);
   }
+  lib3d::PointPlotter::Finish();
 }
 
 // Each record holds the pixel drawn on this page two frames before.

@@ -85,7 +85,7 @@ class Ground {
   void Recycle(GroundLight& light);
   void ChangeScheme();
   void SetColour(GroundLight& light, int16_t scheme);
-  void ProjectLights(int page, int16_t count);
+  void ProjectAndPlot(int page, int16_t count);
 
   lib3d::Viewer& viewer_;
   saver::Settings& settings_;

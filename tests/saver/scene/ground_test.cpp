@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <vector>
 
 #include "night_fixture.h"
 #include "platform/pc/vga.h"
 #include "saver/core/hsl_colour.h"
+#include "saver/lib3d/draw_state.h"
+#include "saver/lib3d/plot_points.h"
 
 namespace scene_test {
 namespace {
@@ -129,6 +132,80 @@ TEST_F(GroundTest, RecyclesPastTheNearEdgeOutsideGroundViews) {
       EXPECT_EQ(ground().light(0).position.z, c.zAfter);
       EXPECT_EQ(ground().light(0).position.x, 4);
     }
+  }
+}
+
+struct LightView {
+  int16_t left, top, right, bottom;  // the viewport
+  double eyeX, eyeY, eyeZ;
+  double targetX, targetY, targetZ;
+};
+
+// Drawing the lights projects every record through the viewer and plots the
+// list: the same records, pixels, latches and set/reset colour as
+// Viewer::ProjectGroundPoint on each light and PlotColouredPoints after,
+// in viewports away from the corner and from eyes high, low and on the
+// ground (where many lights project too far out or lie behind).
+TEST_F(GroundTest, DrawsWhatProjectingEachLightThenPlottingThemDraws) {
+  const LightView views[] = {
+      {0, 0, 639, 349, -350, 1900, -860, 0, 500, 3000},
+      {0, 50, 639, 205, 2000, 300, 9000, -1000, 0, -4000},
+      {100, 30, 500, 300, 0, 40, 14000, 300, 20, 0},
+      {37, 0, 602, 349, 500, 6000, 0, 400, 0, 10},
+  };
+  constexpr int16_t kLights = 2000;
+  SetUpGround(kLights, kLights);
+  const pc::Vga& vga = pc::TheMachine().vga();
+  for (const LightView& v : views) {
+    SCOPED_TRACE(v.left);
+    graphics().DefineViewport(3, v.left, v.top, v.right, v.bottom, 1, 0);
+    graphics().SelectViewport(3);
+    viewer().SetMagnification(0);
+    viewer().SetPosition(v.eyeX, v.eyeY, v.eyeZ);
+    viewer().SetTarget(v.targetX, v.targetY, v.targetZ);
+    viewer().AimAtTarget();
+    viewer().UpdateMatrix();
+    ground().MoveLights(125);
+    // Both pages alike, and the records of page 1 as those of page 0.
+    graphics().ResetPages();
+    graphics().ClearViewport();
+    std::vector<scene::GroundLight> reference(kLights);
+    for (int16_t i = 0; i < kLights; ++i) {
+      ground().light(i).page[1] = ground().light(i).page[0];
+      reference[i] = ground().light(i);
+      lib3d::ColouredScreenPoint& record = reference[i].page[0];
+      lib3d::ScreenPoint point{record.x, record.y};
+      viewer().ProjectGroundPoint(reference[i].position, point);
+      record.x = static_cast<int16_t>(point.x + lib3d::ClipRect.left);
+      record.y = static_cast<int16_t>(point.y + lib3d::ClipRect.top);
+    }
+    lib3d::PlotColouredPoints({&reference[0].page[0], kLights, sizeof(scene::GroundLight)});
+    const uint32_t latches = vga.Latches();
+    const uint8_t colour = vga.GraphicsRegisterValue(pc::kSetReset);
+
+    graphics().FlipActivePage();
+    ground().DrawLights();
+    int plotted = 0;
+    for (int16_t i = 0; i < kLights; ++i) {
+      const lib3d::ColouredScreenPoint want = reference[i].page[0], got = ground().light(i).page[1];
+      ASSERT_EQ(got.x, want.x) << i;
+      ASSERT_EQ(got.y, want.y) << i;
+      plotted += want.x >= lib3d::ClipRect.left && want.x <= lib3d::ClipRect.right &&
+                 want.y >= lib3d::ClipRect.top && want.y <= lib3d::ClipRect.bottom;
+    }
+    EXPECT_GT(plotted, 50);
+    EXPECT_LT(plotted, kLights);
+    for (uint16_t offset = 0; offset < pc::kPageBytes; ++offset) {
+      for (int plane = 0; plane < 4; ++plane) {
+        ASSERT_EQ(vga.PlaneByte(plane, static_cast<uint16_t>(0x8000 + offset)),
+                  vga.PlaneByte(plane, offset))
+            << offset;
+      }
+    }
+    EXPECT_EQ(vga.Latches(), latches);
+    EXPECT_EQ(vga.GraphicsRegisterValue(pc::kSetReset), colour);
+    EXPECT_EQ(vga.GraphicsRegisterValue(pc::kBitMask), 0xFF);
+    EXPECT_EQ(vga.GraphicsRegisterValue(pc::kEnableSetReset), 0);
   }
 }
 
