@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "saver/lib3d/bresenham_rows.h"
 #include "saver/lib3d/draw_state.h"
 #include "saver/lib3d/vga_registers.h"
 
@@ -50,60 +49,75 @@ class SideRows {
   EdgeExtent EdgeRow::*member_;
 };
 
-// Bresenham along x, a row at a time, as the line drawer steps: each row
-// keeps its first pixel and the last before the step down (on a left-going
-// edge the first is the rightmost); the far end closes the last row.
-template <bool kNonNegativeX, typename Rows>
+// Bresenham along x, as the line drawer steps: the error starts at
+// 2dy - |dx|; after each pixel the walk steps down a row when the error is
+// >= 0 (adding 2dy - 2|dx|), otherwise it stays on the row (adding 2dy).
+// Each row keeps its first pixel and its last, the one before the step
+// down (on a left-going edge the first is the rightmost). The walk makes
+// exactly dy steps down before the far end, which closes the last row.
+template <bool kNonNegativeX, int kStep, typename Rows>
 void ScanXMajor(const LineEnds& e, Rows rows, int row) {
-  const int32_t step = e.x2 >= e.x1 ? 1 : -1;
-  const bool rightward = step > 0;
-  XMajorRows walk(std::abs(e.x2 - e.x1), e.y2 - e.y1);
+  const int32_t two_dy = 2 * (e.y2 - e.y1);
+  const int32_t run = kStep * (e.x2 - e.x1);
+  const int32_t down = two_dy - 2 * run;
+  int32_t error = two_dy - run;
   int32_t x = e.x1;
-  for (int32_t row_base = e.y1 * kBytesPerRow;; row_base += kBytesPerRow, ++row) {
-    const XMajorRows::Row run = walk.Next();
-    if (run.last) {
-      const EdgePixel first = PixelAt<kNonNegativeX>(x, row_base);
-      const EdgePixel end = PixelAt<kNonNegativeX>(e.x2, row_base);
-      rows.Record(row, rightward ? first : end, rightward ? end : first);
-      return;
+  int32_t row_base = e.y1 * kBytesPerRow;
+  const auto record = [&](int32_t first, int32_t last) {
+    rows.Record(row, PixelAt<kNonNegativeX>(kStep > 0 ? first : last, row_base),
+                PixelAt<kNonNegativeX>(kStep > 0 ? last : first, row_base));
+  };
+  for (const int32_t end_base = e.y2 * kBytesPerRow; row_base < end_base;
+       row_base += kBytesPerRow, ++row) {
+    const int32_t first = x;
+    while (error < 0) {
+      error += two_dy;
+      x += kStep;
     }
-    const int32_t last_x = x + (run.pixels - 1) * step;
-    const int32_t leftmost = rightward ? x : last_x;
-    const int32_t rightmost = rightward ? last_x : x;
-    rows.Record(row, PixelAt<kNonNegativeX>(leftmost, row_base),
-                PixelAt<kNonNegativeX>(rightmost, row_base));
-    x = last_x + step;
+    record(first, x);
+    error += down;
+    x += kStep;
   }
+  record(x, e.x2);
 }
 
 // Bresenham along y: one pixel per row.
-template <bool kNonNegativeX, typename Rows>
+template <bool kNonNegativeX, int kStep, typename Rows>
 void ScanYMajor(const LineEnds& e, Rows rows, int row) {
-  const int32_t drift = std::abs(e.x2 - e.x1);
+  const int32_t two_drift = 2 * kStep * (e.x2 - e.x1);
   const int32_t dy = e.y2 - e.y1;
-  const int32_t step = e.x2 >= e.x1 ? 1 : -1;
+  const int32_t across = two_drift - 2 * dy;
   int32_t x = e.x1;
-  int32_t error = 2 * drift - dy;
+  int32_t error = two_drift - dy;
   const int32_t end_base = e.y2 * kBytesPerRow;
   for (int32_t row_base = e.y1 * kBytesPerRow; row_base <= end_base;
        row_base += kBytesPerRow, ++row) {
     const EdgePixel pixel = PixelAt<kNonNegativeX>(x, row_base);
     rows.Record(row, pixel, pixel);
     if (error >= 0) {
-      x += step;
-      error += 2 * drift - 2 * dy;
+      x += kStep;
+      error += across;
     } else {
-      error += 2 * drift;
+      error += two_drift;
     }
+  }
+}
+
+template <bool kNonNegativeX, int kStep, typename Rows>
+void ScanFrom(const LineEnds& e, Rows rows, int row) {
+  if (kStep * (e.x2 - e.x1) >= e.y2 - e.y1) {
+    ScanXMajor<kNonNegativeX, kStep>(e, rows, row);
+  } else {
+    ScanYMajor<kNonNegativeX, kStep>(e, rows, row);
   }
 }
 
 template <bool kNonNegativeX, typename Rows>
 void ScanFrom(const LineEnds& e, Rows rows, int row) {
-  if (std::abs(e.x2 - e.x1) >= e.y2 - e.y1) {
-    ScanXMajor<kNonNegativeX>(e, rows, row);
+  if (e.x2 >= e.x1) {
+    ScanFrom<kNonNegativeX, 1>(e, rows, row);
   } else {
-    ScanYMajor<kNonNegativeX>(e, rows, row);
+    ScanFrom<kNonNegativeX, -1>(e, rows, row);
   }
 }
 
