@@ -15,18 +15,10 @@ uint8_t ResolveBoundary(uint8_t code, const ClipColumns& columns) {
   return code == kLeftBoundary ? columns.leftMask : columns.rightMask;
 }
 
-// From the left edge's leftmost pixel to the right edge's rightmost, a byte
-// at a time between the two end bytes.
-void FillRow(const EdgeRow& row, const ClipColumns& columns, MaskedWriter& out) {
-  const uint16_t a = row.left.leftmost.offset;
-  const uint16_t b = row.right.rightmost.offset;
-  const uint8_t left_code = row.left.leftmost.mask;
-  const uint8_t right_code = row.right.rightmost.mask;
-  if (left_code >= kRightBoundary && right_code == left_code) {
-    return;  // the polygon lies wholly beside the clip rectangle on this row
-  }
-  const uint8_t ma = ResolveBoundary(left_code, columns);
-  const uint8_t mb = ResolveBoundary(right_code, columns);
+// From byte a's pixel ma and every pixel right of it to byte b's pixel mb and
+// every pixel left of it, a byte at a time between the two end bytes.
+[[gnu::always_inline]] inline void FillSpan(uint16_t a, uint8_t ma, uint16_t b, uint8_t mb,
+                                            MaskedWriter& out) {
   const uint8_t from_ma = static_cast<uint8_t>(ma | (ma - 1));  // ma and every pixel right of it
   const uint8_t to_mb = static_cast<uint8_t>(~(mb - 1));        // mb and every pixel left of it
   if (a > b) {
@@ -41,6 +33,17 @@ void FillRow(const EdgeRow& row, const ClipColumns& columns, MaskedWriter& out) 
   out.Write(a, from_ma);
   out.WriteWhole(static_cast<uint16_t>(a + 1), b - a - 1, 1);
   out.Write(b, to_mb);
+}
+
+// From the left edge's leftmost pixel to the right edge's rightmost.
+void FillRow(const EdgeRow& row, const ClipColumns& columns, MaskedWriter& out) {
+  const uint8_t left_code = row.left.leftmost.mask;
+  const uint8_t right_code = row.right.rightmost.mask;
+  if (left_code >= kRightBoundary && right_code == left_code) {
+    return;  // the polygon lies wholly beside the clip rectangle on this row
+  }
+  FillSpan(row.left.leftmost.offset, ResolveBoundary(left_code, columns),
+           row.right.rightmost.offset, ResolveBoundary(right_code, columns), out);
 }
 
 // Rows y..y + n - 1 of the screen from table rows 0..n - 1, trimmed to the
@@ -154,30 +157,87 @@ class PolygonWalk {
   int count_;
 };
 
+// A triangle whose corners all lie inside the clip rectangle: both its
+// chains run down without turning back, so they write every row of the
+// table, none with a boundary code, and no row needs trimming.
+void FillInsideTriangle(const PolygonWalk& triangle, int top, int bottom, Chain left, Chain right,
+                        const Rect& clip, uint8_t colour) {
+  triangle.ScanChains(left, right, bottom, clip, ScanInsideEdge);
+  const int32_t rows = triangle[bottom].y + 1 - triangle[top].y;
+  SelectSolidColour(colour);
+  {
+    MaskedWriter out;  // done with before the registers are restored
+    for (int32_t row = 0; row < rows; ++row) {
+      const EdgeRow& r = EdgeTable[row];
+      FillSpan(r.left.leftmost.offset, r.left.leftmost.mask, r.right.rightmost.offset,
+               r.right.rightmost.mask, out);
+    }
+  }
+  RestoreVgaState();
+}
+
+// The chains of a polygon, top to bottom, or nothing when its vertices share
+// one y.
+struct Chains {
+  int top = 0;
+  int bottom = 0;
+  Chain left;
+  Chain right;
+};
+
+bool FindChains(const PolygonWalk& polygon, Chains& chains) {
+  polygon.FindTopAndBottom(chains.top, chains.bottom);
+  if (polygon[chains.top].y == polygon[chains.bottom].y) {
+    return false;
+  }
+  const int a = polygon.TopEdgeEnd(chains.top, 1);
+  const int b = polygon.TopEdgeEnd(chains.top, -1);
+  chains.left = polygon.LeftChain(a, b);
+  chains.right = chains.left.start == a && chains.left.step == 1 ? Chain{b, -1} : Chain{a, 1};
+  return true;
+}
+
+void FillPolygonWalk(const PolygonWalk& polygon, const Chains& chains, uint8_t colour) {
+  const Rect clip = ClipRect;
+  if (polygon.Inside(clip)) {
+    polygon.ScanChains(chains.left, chains.right, chains.bottom, clip, ScanInsideEdge);
+  } else {
+    polygon.ScanChains(chains.left, chains.right, chains.bottom, clip, ScanEdge);
+  }
+  FillSpans(ClipRect.top + polygon[chains.top].y,
+            polygon[chains.bottom].y + 1 - polygon[chains.top].y, colour);
+}
+
 }  // namespace
 
 void FillConvexPolygon(const ScreenPoint* vertices, int16_t count, uint8_t colour) {
+  if (count == 3) {  // every polygon the scene draws; the walk then knows its length
+    const PolygonWalk triangle(vertices, 3);
+    Chains chains;
+    if (!FindChains(triangle, chains)) {
+      return;
+    }
+    const Rect clip = ClipRect;
+    if (triangle.Inside(clip)) {
+      FillInsideTriangle(triangle, chains.top, chains.bottom, chains.left, chains.right, clip,
+                         colour);
+    } else {
+      FillPolygonWalk(triangle, chains, colour);
+    }
+    return;
+  }
+  FillPolygonClipped(vertices, count, colour);
+}
+
+void FillPolygonClipped(const ScreenPoint* vertices, int16_t count, uint8_t colour) {
   if (count <= 0) {
     return;
   }
   const PolygonWalk polygon(vertices, count);
-  int top = 0;
-  int bottom = 0;
-  polygon.FindTopAndBottom(top, bottom);
-  if (polygon[top].y == polygon[bottom].y) {
-    return;
+  Chains chains;
+  if (FindChains(polygon, chains)) {
+    FillPolygonWalk(polygon, chains, colour);
   }
-  const int a = polygon.TopEdgeEnd(top, 1);
-  const int b = polygon.TopEdgeEnd(top, -1);
-  const Chain left = polygon.LeftChain(a, b);
-  const Chain right = left.start == a && left.step == 1 ? Chain{b, -1} : Chain{a, 1};
-  const Rect clip = ClipRect;
-  if (polygon.Inside(clip)) {
-    polygon.ScanChains(left, right, bottom, clip, ScanInsideEdge);
-  } else {
-    polygon.ScanChains(left, right, bottom, clip, ScanEdge);
-  }
-  FillSpans(ClipRect.top + polygon[top].y, polygon[bottom].y + 1 - polygon[top].y, colour);
 }
 
 }  // namespace lib3d

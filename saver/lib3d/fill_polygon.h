@@ -14,4 +14,9 @@ namespace lib3d {
 // the graphics kernel expects them.
 void FillConvexPolygon(const ScreenPoint* vertices, int16_t count, uint8_t colour);
 
+// FillConvexPolygon without its shortcut for a triangle inside the clip
+// rectangle: every row goes through the boundary codes. It leaves the same
+// pixels, registers, latches and table rows as FillConvexPolygon.
+void FillPolygonClipped(const ScreenPoint* vertices, int16_t count, uint8_t colour);
+
 }  // namespace lib3d

@@ -1,0 +1,146 @@
+// The polygon filler's shortcut for a triangle inside the clip rectangle,
+// held to the general path that clips every edge and resolves every row's
+// boundary codes: the same pixels, registers, latches and table rows.
+#include "saver/lib3d/fill_polygon.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/pc/machine.h"
+#include "platform/pc/vga.h"
+#include "saver/lib3d/draw_state.h"
+#include "saver/lib3d/edge_table.h"
+#include "tests/saver/lib3d/lcg.h"
+#include "tests/saver/lib3d/lib3d_fixture.h"
+
+namespace lib3d {
+namespace {
+
+using Triangle = std::array<ScreenPoint, 3>;
+
+// What a primitive leaves in the card besides the planes.
+struct CardState {
+  uint32_t latches = 0;
+  std::array<uint8_t, pc::kGraphicsRegisters> graphics{};
+  uint8_t graphicsIndex = 0;
+  std::array<uint8_t, pc::kSequencerRegisters> sequencer{};
+  uint8_t sequencerIndex = 0;
+  bool operator==(const CardState&) const = default;
+};
+
+CardState ReadCard() {
+  const pc::Vga& vga = pc::TheMachine().vga();
+  CardState s;
+  s.latches = vga.Latches();
+  for (uint8_t i = 0; i < pc::kGraphicsRegisters; ++i) {
+    s.graphics[i] = vga.GraphicsRegisterValue(static_cast<pc::GraphicsRegister>(i));
+  }
+  s.graphicsIndex = vga.ReadGraphicsIndex();
+  for (uint8_t i = 0; i < pc::kSequencerRegisters; ++i) {
+    s.sequencer[i] = vga.SequencerRegisterValue(static_cast<pc::SequencerRegister>(i));
+  }
+  s.sequencerIndex = vga.ReadSequencerIndex();
+  return s;
+}
+
+// The table's rows as bytes, for comparing one fill's rows with another's.
+std::vector<uint8_t> TableRows(int rows) {
+  const auto* bytes = reinterpret_cast<const uint8_t*>(EdgeTable.data());
+  return {bytes, bytes + rows * sizeof(EdgeRow)};
+}
+
+// Shapes where the choice of top vertex, top edge and left chain could go
+// either way: repeated corners, flat tops and bottoms, corners in one line,
+// slivers, single rows and columns, and the whole screen.
+const Triangle kAwkwardTriangles[] = {
+    {{{5, 5}, {5, 5}, {9, 12}}},         {{{0, 0}, {10, 0}, {5, 9}}},
+    {{{5, 0}, {0, 9}, {10, 9}}},         {{{0, 0}, {4, 2}, {8, 4}}},
+    {{{3, 0}, {3, 5}, {3, 9}}},          {{{0, 0}, {30, 1}, {60, 3}}},
+    {{{7, 7}, {8, 8}, {7, 8}}},          {{{20, 4}, {21, 4}, {20, 5}}},
+    {{{0, 0}, {639, 349}, {0, 349}}},    {{{639, 0}, {0, 175}, {639, 349}}},
+    {{{100, 40}, {100, 40}, {100, 41}}}, {{{50, 3}, {10, 9}, {90, 9}}},
+};
+
+bool Before(ScreenPoint a, ScreenPoint b) {
+  return a.x != b.x ? a.x < b.x : a.y < b.y;
+}
+
+class FillPolygonTest : public lib3d_test::Lib3dTest {
+ protected:
+  // Fills `t` with the shortcut on page 0 and with the general path on
+  // page 1, which started alike, and checks that both leave the same.
+  void FillBothWays(const Triangle& t, uint8_t colour) {
+    const int top = std::min({t[0].y, t[1].y, t[2].y});
+    const int rows = std::max({t[0].y, t[1].y, t[2].y}) + 1 - top;
+    DrawPage = kPage0Segment;
+    FillConvexPolygon(t.data(), 3, colour);
+    const CardState shortcut = ReadCard();
+    const std::vector<uint8_t> shortcut_rows = TableRows(rows);
+    DrawPage = kPage1Segment;
+    FillPolygonClipped(t.data(), 3, colour);
+    EXPECT_EQ(shortcut, ReadCard()) << Describe(t);
+    EXPECT_EQ(shortcut_rows, TableRows(rows)) << Describe(t);
+  }
+
+  static std::string Describe(const Triangle& t) {
+    std::string s;
+    for (const ScreenPoint& p : t) s += std::to_string(p.x) + "," + std::to_string(p.y) + " ";
+    return s;
+  }
+
+  static void ExpectPagesAlike() {
+    const pc::Vga& vga = pc::TheMachine().vga();
+    int differing = 0;
+    for (int plane = 0; plane < 4; ++plane) {
+      for (uint16_t offset = 0; offset < pc::kPageBytes; ++offset) {
+        differing += vga.PlaneByte(plane, offset) !=
+                             vga.PlaneByte(plane, static_cast<uint16_t>(0x8000 + offset))
+                         ? 1
+                         : 0;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+  }
+};
+
+TEST_F(FillPolygonTest, InsideTrianglesFillAsTheClippingPathDoes) {
+  lib3d_test::Lcg random(99);
+  for (const int16_t viewport : {1, 2}) {
+    graphics_->SelectViewport(viewport);
+    const int width = ClipRect.right - ClipRect.left;
+    const int height = ClipRect.bottom - ClipRect.top;
+    std::vector<Triangle> triangles;
+    for (const Triangle& t : kAwkwardTriangles) {
+      if (std::max({t[0].y, t[1].y, t[2].y}) <= height) triangles.push_back(t);
+    }
+    // Bird-sized triangles, and some up to the whole clip rectangle.
+    for (int i = 0; i < 300; ++i) {
+      const int spread = i % 10 == 0 ? 400 : 12;
+      const int cx = random.Next(0, width);
+      const int cy = random.Next(0, height);
+      Triangle t;
+      for (ScreenPoint& p : t) {
+        p = {static_cast<int16_t>(std::clamp(cx + random.Next(-spread, spread), 0, width)),
+             static_cast<int16_t>(std::clamp(cy + random.Next(-spread, spread), 0, height))};
+      }
+      triangles.push_back(t);
+    }
+    for (Triangle t : triangles) {
+      // Every order of the corners, both boundary directions among them.
+      std::sort(t.begin(), t.end(), Before);
+      do {
+        FillBothWays(t, static_cast<uint8_t>(random.Next(0, 15)));
+      } while (std::next_permutation(t.begin(), t.end(), Before));
+    }
+    ExpectPagesAlike();
+  }
+  EXPECT_GT(lib3d_test::InkCount(0), 10000);
+}
+
+}  // namespace
+}  // namespace lib3d
