@@ -145,6 +145,8 @@ class Vga {
   uint32_t Latches() const { return latches_; }
 
  private:
+  friend class MaskedExchanges;  // works on the planes with the registers it was made with
+
   // Registers keep the byte that was written; the write path works from
   // expanded forms, so a register write refreshes the one form it feeds and
   // a CPU write costs a handful of 32-bit operations.

@@ -154,7 +154,7 @@ struct ExchangeEffect {
   uint32_t flip = 0;
 };
 
-constexpr ExchangeEffect EffectOfExchange(const WriteState& s, uint8_t cpu) {
+[[gnu::always_inline]] constexpr ExchangeEffect EffectOfExchange(const WriteState& s, uint8_t cpu) {
   const uint32_t from_zero = StorePlanes(s, FastWrittenPlanes(s, cpu, 0), 0);
   const uint32_t from_ones = StorePlanes(s, FastWrittenPlanes(s, cpu, 0xFFFFFFFFu), 0xFFFFFFFFu);
   return {from_zero ^ from_ones, from_zero};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "platform/pc/masked_exchanges.h"
 #include "platform/pc/memory.h"
 #include "platform/pc/ports.h"
 #include "saver/lib3d/draw_state.h"
@@ -60,45 +61,41 @@ class DrawPageBytes {
 };
 
 // Latched writes with the bit mask register selected (SelectSolidColour):
-// the mask goes out only when it changes.
+// a string of exchanges with the page being drawn where only the bit mask
+// changes between bytes, which the card takes as one fixed effect narrowed
+// by each mask. Nothing else may reach the card while one exists.
 class MaskedWriter {
  public:
+  [[gnu::always_inline]] MaskedWriter() : out_(DrawPage, 0xFF) {}
+  [[gnu::always_inline]] ~MaskedWriter() = default;
+  MaskedWriter(const MaskedWriter&) = delete;
+  MaskedWriter& operator=(const MaskedWriter&) = delete;
+
   [[gnu::always_inline]] void Write(uint16_t offset, uint8_t mask) {
-    SendMask(mask);
-    page_.Exchange(offset);
+    out_.SetBitMask(mask);
+    out_.Exchange(offset);
   }
 
   // `count` whole bytes (mask FFh) from `offset`, stepping by `step` (+1 or
   // -1) with the 16-bit offset wrapping. Each byte is exchanged on its own,
   // so only the order decides which byte the latches hold afterwards: a
   // downward run is the run above its lowest byte, then that byte.
-  void WriteWhole(uint16_t offset, int32_t count, int step) {
+  [[gnu::always_inline]] void WriteWhole(uint16_t offset, int32_t count, int step) {
     if (count <= 0) {
       return;
     }
-    SendMask(0xFF);
+    out_.SetBitMask(0xFF);
     if (step > 0) {
-      page_.ExchangeRun(offset, count);
+      out_.ExchangeRun(offset, static_cast<uint32_t>(count));
       return;
     }
     const auto lowest = static_cast<uint16_t>(offset - (count - 1));
-    page_.ExchangeRun(static_cast<uint16_t>(lowest + 1), count - 1);
-    page_.Exchange(lowest);
+    out_.ExchangeRun(static_cast<uint16_t>(lowest + 1), static_cast<uint32_t>(count - 1));
+    out_.Exchange(lowest);
   }
 
  private:
-  // A word OUT of index 8 and the mask: the index is the one already
-  // selected, and with the index a constant the card takes the bit mask
-  // without looking up which register the data port currently reaches.
-  void SendMask(uint8_t mask) {
-    if (mask != sent_) {
-      SetGraphicsRegister(kBitMaskRegister, mask);
-      sent_ = mask;
-    }
-  }
-
-  DrawPageBytes page_;
-  int sent_ = -1;  // unknown until the first write
+  pc::MaskedExchanges out_;
 };
 
 // The register state the graphics kernel draws with: write mode 0, replace,

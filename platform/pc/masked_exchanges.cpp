@@ -1,0 +1,45 @@
+#include "platform/pc/masked_exchanges.h"
+
+#include <algorithm>
+
+#include "platform/pc/ports.h"
+
+namespace pc {
+
+// The segment reaches the window with the offsets that put it between
+// A0000h and AFFFFh without passing 1 MB; the planes off the shown page are
+// one stretch, wrapping at 64 KB, of which the longer part inside the
+// segment's reach is taken.
+MaskedExchanges::OffsetRange MaskedExchanges::HiddenOffsets(uint16_t segment,
+                                                            uint16_t display_start) {
+  const uint32_t base = static_cast<uint32_t>(segment) << 4;
+  const uint32_t window_end = detail::kVideoWindow + detail::kVideoWindowBytes;
+  const uint32_t reach_first = std::max(base, detail::kVideoWindow);
+  const uint32_t reach_end = std::min(base + 0x10000u, window_end);
+  if (reach_first >= reach_end) return {};
+  const uint32_t hidden_first = (display_start + kPageBytes) % kPlaneBytes;
+  const uint32_t hidden_end = hidden_first + (kPlaneBytes - kPageBytes);
+  OffsetRange best;
+  for (const uint32_t shift : {0u, kPlaneBytes}) {  // the stretch, and its part past FFFFh
+    const uint32_t first = std::max(reach_first, detail::kVideoWindow + hidden_first - shift);
+    const uint32_t end = std::min(reach_end, detail::kVideoWindow + hidden_end - shift);
+    if (first < end && end - first > best.count) {
+      best = {static_cast<uint16_t>(first - base), end - first};
+    }
+  }
+  return best;
+}
+
+// The card ends as the plain string would leave it: the last exchange's
+// read in the latches, the shown-page flag, and the last bit mask sent,
+// through the same OUT the program would have made.
+void MaskedExchanges::Finish(Vga& vga, bool mask_sent, uint8_t mask, bool latched, uint32_t latches,
+                             bool shown_written) {
+  if (latched) {
+    vga.latches_ = latches;
+    vga.shown_page_written_ = vga.shown_page_written_ || shown_written;
+  }
+  if (mask_sent) outport(0x3CE, static_cast<uint16_t>(mask << 8 | kBitMask));
+}
+
+}  // namespace pc

@@ -1,0 +1,139 @@
+// A string of XCHGs of one CPU byte with bytes of one segment, between which
+// the program changes nothing on the card but the bit mask: how the drawing
+// code fills spans and draws lines.
+//
+// With every other register fixed, an exchange's effect on a byte is fixed
+// too: outside the bit mask each bit keeps what the read latched (itself),
+// inside it the bit becomes 0, 1, itself or its inverse. So the effect for
+// the whole byte is worked out once, a bit mask narrows it with two
+// operations, and an exchange with a byte of the video window off the shown
+// page is a load, an AND, an XOR and a store on the planes. The card hears
+// of the latches, the shown-page flag and the last bit mask at the end, as
+// the plain exchanges and OUTs would have left them; nothing may look at the
+// card or write to it while this lives.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/pc/machine_vga.h"
+#include "platform/pc/memory.h"
+#include "platform/pc/vga.h"
+
+namespace pc {
+
+class MaskedExchanges {
+ public:
+  // Everything is inline and the card is told by value at the end, so the
+  // compiler can keep this object's state in registers across the stores to
+  // the planes.
+  [[gnu::always_inline]] MaskedExchanges(uint16_t segment, uint8_t value)
+      : vga_(detail::MachineVga()),
+        planes_(vga_.memory_.data()),
+        window_base_((static_cast<uint32_t>(segment) << 4) - detail::kVideoWindow),
+        hidden_(RememberedHiddenOffsets(segment, vga_.display_start_)),
+        segment_(segment),
+        value_(value),
+        display_start_(vga_.display_start_) {
+    WriteState whole = vga_.write_;
+    whole.bit_mask = 0xFFFFFFFFu;
+    whole_byte_ = EffectOfExchange(whole, value);
+    mask_ = vga_.graphics_[kBitMask];
+    SetBitMask(mask_);
+    mask_sent_ = false;
+  }
+  [[gnu::always_inline]] ~MaskedExchanges() {
+    if (mask_sent_ || latched_) {
+      Finish(vga_, mask_sent_, mask_, latched_, latches_, shown_written_);
+    }
+  }
+  MaskedExchanges(const MaskedExchanges&) = delete;
+  MaskedExchanges& operator=(const MaskedExchanges&) = delete;
+
+  // OUT 3CEh with index 8 low and `mask` high.
+  [[gnu::always_inline]] void SetBitMask(uint8_t mask) {
+    const uint32_t bits = ReplicateByte(mask);
+    keep_ = whole_byte_.keep | ~bits;
+    flip_ = whole_byte_.flip & bits;
+    mask_ = mask;
+    mask_sent_ = true;
+  }
+
+  // XCHG with the byte at segment:offset.
+  [[gnu::always_inline]] void Exchange(uint16_t offset) {
+    if (offset - hidden_.first < hidden_.count) [[likely]] {
+      Apply(window_base_ + offset);
+      return;
+    }
+    ExchangeElsewhere(offset);
+  }
+
+  // `count` exchanges with the bytes from segment:offset up, the offset
+  // wrapping within the segment.
+  [[gnu::always_inline]] void ExchangeRun(uint16_t offset, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) Exchange(static_cast<uint16_t>(offset + i));
+  }
+
+  // Offsets of a segment (first + count <= 10000h).
+  struct OffsetRange {
+    uint32_t first = 0;
+    uint32_t count = 0;
+  };
+  // The segment's offsets in the video window and off the shown page.
+  static OffsetRange HiddenOffsets(uint16_t segment, uint16_t display_start);
+
+ private:
+  // Worked out again only when the segment or the display start changes,
+  // which is once or twice a frame.
+  [[gnu::always_inline]] static OffsetRange RememberedHiddenOffsets(uint16_t segment,
+                                                                    uint16_t display_start) {
+    struct Remembered {
+      uint16_t segment = 0;
+      uint16_t display_start = 0;
+      bool known = false;
+      OffsetRange range;
+    };
+    static constinit Remembered last;
+    if (!last.known || last.segment != segment || last.display_start != display_start) {
+      last = {segment, display_start, true, HiddenOffsets(segment, display_start)};
+    }
+    return last.range;
+  }
+  [[gnu::always_inline]] void Apply(uint32_t at) {
+    const uint32_t old = planes_[at];
+    planes_[at] = (old & keep_) ^ flip_;
+    latches_ = old;
+    latched_ = true;
+  }
+  // A byte of the shown page, or outside the video window, where nothing
+  // answers and the card is not reached.
+  [[gnu::always_inline]] void ExchangeElsewhere(uint16_t offset) {
+    const uint32_t linear = detail::LinearAddress(segment_, offset);
+    if (!detail::InVideoWindow(linear)) {
+      xchgb(segment_, offset, value_);
+      return;
+    }
+    const uint16_t at = detail::VideoOffset(linear);
+    Apply(at);
+    shown_written_ |= static_cast<uint16_t>(at - display_start_) < kPageBytes;
+  }
+  static void Finish(Vga& vga, bool mask_sent, uint8_t mask, bool latched, uint32_t latches,
+                     bool shown_written);
+
+  Vga& vga_;
+  uint32_t* planes_;
+  uint32_t window_base_;  // segment x 16 - A0000h: a hidden offset plus this is its plane offset
+  OffsetRange hidden_;
+  uint16_t segment_;
+  uint8_t value_;
+  uint16_t display_start_;
+  ExchangeEffect whole_byte_{};  // the exchange with bit mask FFh
+  uint32_t keep_ = 0;
+  uint32_t flip_ = 0;
+  uint32_t latches_ = 0;
+  uint8_t mask_ = 0;
+  bool mask_sent_ = false;
+  bool latched_ = false;
+  bool shown_written_ = false;
+};
+
+}  // namespace pc

@@ -1,0 +1,199 @@
+// A string of masked exchanges against the OUTs and XCHGs it stands for:
+// the same register state, display start, bit masks and bytes on two fresh
+// machines, one through MaskedExchanges, one through outport and xchgb, must
+// leave the same planes, latches, shown-page flag and graphics controller.
+#include "platform/pc/masked_exchanges.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/pc/machine.h"
+#include "platform/pc/memory.h"
+#include "platform/pc/ports.h"
+
+namespace pc {
+namespace {
+
+struct CardState {
+  const char* name;
+  uint8_t mode;  // graphics mode register
+  uint8_t data_rotate;
+  uint8_t enable_set_reset;
+  uint8_t set_reset;
+  uint8_t map_mask;
+  uint8_t cpu;
+};
+
+constexpr CardState kStates[] = {
+    {"solid colour, replace", 0x00, 0x00, 0x0F, 0x0B, 0x0F, 0xFF},
+    {"solid colour, xor", 0x00, 0x18, 0x0F, 0x06, 0x0F, 0xFF},
+    {"solid colour, and, planes 0 and 3", 0x00, 0x08, 0x0F, 0x05, 0x09, 0xFF},
+    {"solid colour, or", 0x00, 0x10, 0x0F, 0x0A, 0x0F, 0x00},
+    {"cpu byte rotated, set/reset on two planes", 0x00, 0x1B, 0x05, 0x0F, 0x0F, 0x96},
+    {"write mode 1", 0x01, 0x00, 0x00, 0x00, 0x0F, 0xA5},
+    {"write mode 2", 0x02, 0x10, 0x00, 0x00, 0x0E, 0x0B},
+    {"write mode 3", 0x03, 0x0A, 0x00, 0x07, 0x0F, 0xC3},
+};
+
+// A bit mask (is_mask) or an exchange at `value`; a run when count > 1.
+struct Step {
+  bool is_mask;
+  uint16_t value;
+  uint32_t count = 1;
+};
+
+struct Script {
+  const char* name;
+  uint16_t segment;
+  std::vector<Step> steps;
+};
+
+const Script kScripts[] = {
+    {"nothing", 0xA000, {}},
+    {"a mask and no byte", 0xA000, {{true, 0x3C}}},
+    {"bytes under the card's own mask", 0xA000, {{false, 0x0123}, {false, 0x0124}}},
+    {"spans on the shown page",
+     0xA000,
+     {{true, 0x1F},
+      {false, 0x0500},
+      {true, 0xFF},
+      {false, 0x0501, 6},
+      {true, 0xE0},
+      {false, 0x0507},
+      {true, 0x80},
+      {false, 0x0550}}},
+    {"page 1, the same byte twice", 0xA800, {{true, 0x42}, {false, 0x1000}, {false, 0x1000}}},
+    {"page 1 beyond the window", 0xA800, {{true, 0x81}, {false, 0x7FFF}, {false, 0x8000}}},
+    {"into the window from below", 0x9FFF, {{true, 0xF0}, {false, 0x0008, 16}}},
+    {"a run wrapping in its segment", 0xA000, {{true, 0xFF}, {false, 0xFFFE, 4}}},
+    {"across the end of page 0",
+     0xA000,
+     {{true, 0x0F}, {false, 28000 - 2, 4}, {false, 0x0501}, {false, 0x8000 + 28000 - 1, 2}}},
+    {"low memory, wrapping at 1 MB", 0xFFFF, {{true, 0x55}, {false, 0x0400, 3}}},
+};
+
+struct Card {
+  std::vector<uint32_t> planes;
+  uint32_t latches = 0;
+  bool shown_written = false;
+  uint8_t graphics_index = 0;
+  uint8_t bit_mask = 0;
+};
+
+// Distinct bytes in every plane, latches loaded from one of them, the state
+// under test, the flag cleared.
+void Prepare(const CardState& s, uint16_t display_start) {
+  ResetMachine();
+  for (uint8_t plane = 0; plane < 4; ++plane) {
+    outport(0x3C4, static_cast<uint16_t>((1 << plane) << 8 | 0x02));
+    for (uint32_t at = 0; at < kPlaneBytes; at += 3) {
+      pokeb(0xA000, static_cast<uint16_t>(at), static_cast<uint8_t>(at * (plane + 5) >> 2));
+    }
+  }
+  peekb(0xA000, 0x0777);
+  outport(0x3CE, static_cast<uint16_t>(s.mode << 8 | 0x05));
+  outport(0x3CE, static_cast<uint16_t>(s.data_rotate << 8 | 0x03));
+  outport(0x3CE, static_cast<uint16_t>(s.enable_set_reset << 8 | 0x01));
+  outport(0x3CE, static_cast<uint16_t>(s.set_reset << 8 | 0x00));
+  outport(0x3CE, 0x6608);  // a bit mask of the card's own for bytes before the first mask
+  outport(0x3C4, static_cast<uint16_t>(s.map_mask << 8 | 0x02));
+  outportb(0x3CE, 0x04);  // another register selected: a mask sent must select index 8
+  TheMachine().vga().SetDisplayStart(display_start);
+  host::Picture picture;
+  TheMachine().vga().ScanOut(picture);
+}
+
+Card Take() {
+  const Vga& vga = TheMachine().vga();
+  Card card;
+  for (uint32_t at = 0; at < kPlaneBytes; ++at) {
+    uint32_t word = 0;
+    for (int plane = 0; plane < 4; ++plane) {
+      word |= static_cast<uint32_t>(vga.PlaneByte(plane, static_cast<uint16_t>(at))) << (8 * plane);
+    }
+    card.planes.push_back(word);
+  }
+  card.latches = vga.Latches();
+  card.shown_written = vga.ShownPageWritten();
+  card.graphics_index = vga.ReadGraphicsIndex();
+  card.bit_mask = vga.GraphicsRegisterValue(kBitMask);
+  return card;
+}
+
+constexpr uint16_t kDisplayStarts[] = {0x0000, 0x8000, 0x0500};
+
+TEST(MaskedExchanges, LeaveTheCardAsThePlainOutsAndExchanges) {
+  for (const CardState& s : kStates) {
+    for (const Script& script : kScripts) {
+      for (const uint16_t display_start : kDisplayStarts) {
+        SCOPED_TRACE(testing::Message()
+                     << s.name << ", " << script.name << ", page at " << display_start);
+        Prepare(s, display_start);
+        {
+          MaskedExchanges out(script.segment, s.cpu);
+          for (const Step& step : script.steps) {
+            if (step.is_mask) {
+              out.SetBitMask(static_cast<uint8_t>(step.value));
+            } else if (step.count == 1) {
+              out.Exchange(step.value);
+            } else {
+              out.ExchangeRun(step.value, step.count);
+            }
+          }
+        }
+        const Card fast = Take();
+        Prepare(s, display_start);
+        for (const Step& step : script.steps) {
+          if (step.is_mask) {
+            outport(0x3CE, static_cast<uint16_t>(step.value << 8 | 0x08));
+            continue;
+          }
+          for (uint32_t i = 0; i < step.count; ++i) {
+            xchgb(script.segment, static_cast<uint16_t>(step.value + i), s.cpu);
+          }
+        }
+        const Card plain = Take();
+        EXPECT_EQ(fast.planes, plain.planes);
+        EXPECT_EQ(fast.latches, plain.latches);
+        EXPECT_EQ(fast.shown_written, plain.shown_written);
+        EXPECT_EQ(fast.graphics_index, plain.graphics_index);
+        EXPECT_EQ(fast.bit_mask, plain.bit_mask);
+      }
+    }
+  }
+}
+
+// The offsets that skip the window and shown-page checks: inside the
+// window, off the shown page, the longer stretch where there are two.
+TEST(MaskedExchanges, HiddenOffsetsAreTheLongestStretchInTheWindowOffTheShownPage) {
+  struct Case {
+    uint16_t segment;
+    uint16_t display_start;
+    uint16_t first;
+    uint32_t count;
+  };
+  constexpr Case kCases[] = {
+      {0xA000, 0x0000, 28000, 0x10000 - 28000},          // page 0 shown: all above it
+      {0xA000, 0x8000, 0x0000, 0x8000},                  // page 1 shown: page 0 beats the top
+      {0xA800, 0x0000, 0x0000, 0x8000},                  // page 1 while page 0 is shown
+      {0xA800, 0x8000, 28000, 0x8000 - 28000},           // above page 1, below the window's end
+      {0x9800, 0x0000, 0x8000 + 28000, 0x8000 - 28000},  // the window from halfway up
+      {0x9000, 0x0000, 0, 0},                            // ends where the window starts
+      {0xB000, 0x0000, 0, 0},                            // starts where it ends
+      {0xFFFF, 0x0000, 0, 0},                            // wraps at 1 MB to low memory
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.segment << " page at " << c.display_start);
+    const MaskedExchanges::OffsetRange range =
+        MaskedExchanges::HiddenOffsets(c.segment, c.display_start);
+    EXPECT_EQ(range.count, c.count);
+    if (c.count != 0) {
+      EXPECT_EQ(range.first, c.first);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pc
