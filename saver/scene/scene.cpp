@@ -27,8 +27,9 @@ Scene::Scene(lib3d::Graphics& graphics, const saver::Settings& settings)
 
 void Scene::Create() {
   count_ = static_cast<int16_t>(settings_.max_birds * kBirdTriangles + settings_.max_trees);
-  objects_.reset(new (std::nothrow) SceneEntry[count_]);
-  if (!objects_) {
+  objects_.reset(new (std::nothrow) Drawable*[count_]);
+  table_.reset(new (std::nothrow) SceneEntry[count_]);
+  if (!objects_ || !table_) {
     lib3d::FatalMessage("Mem:objects");
   }
 }
@@ -40,17 +41,20 @@ void Scene::Build(Flock& flock, Forest& forest, Ground& ground) {
   int16_t n = 0;
   for (int16_t b = 0; b < settings_.max_birds; ++b) {
     for (int t = 0; t < kBirdTriangles; ++t) {
-      objects_[n++].object = &flock.bird(b).triangle(t);
+      objects_[n++] = &flock.bird(b).triangle(t);
     }
   }
   for (int16_t t = 0; t < settings_.max_trees; ++t) {
-    objects_[n++].object = &forest.tree(t);
+    objects_[n++] = &forest.tree(t);
+  }
+  for (int16_t i = 0; i < count_; ++i) {
+    table_[i].object = static_cast<uint32_t>(i);
   }
 }
 
 void Scene::ClearKeys() {
   for (int16_t i = 0; i < count_; ++i) {
-    objects_[i].object->depthKey = 0;
+    objects_[i]->depthKey = 0;
   }
 }
 
@@ -90,17 +94,17 @@ void Scene::DrawAndShow() {
 // same order, and so does the picture.
 void Scene::SortByDepth() {
   for (int16_t i = 0; i < count_; ++i) {
-    objects_[i].depthKey = objects_[i].object->depthKey;
+    table_[i].depthKey = objects_[table_[i].object]->depthKey;
   }
-  std::sort(objects_.get(), objects_.get() + count_, [](const SceneEntry& a, const SceneEntry& b) {
+  std::sort(table_.get(), table_.get() + count_, [](const SceneEntry& a, const SceneEntry& b) {
     return CompareDepthKeys(a.depthKey, b.depthKey) < 0;
   });
 }
 
 void Scene::DrawSorted() {
   for (int16_t i = 0; i < count_; ++i) {
-    if (objects_[i].depthKey != 0) {
-      objects_[i].object->Draw();
+    if (table_[i].depthKey != 0) {
+      objects_[table_[i].object]->Draw();
     }
   }
 }

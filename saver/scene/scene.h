@@ -24,13 +24,16 @@ namespace scene {
 // when they are equal, -1 when a is farther (farthest first).
 int CompareDepthKeys(int32_t a, int32_t b);
 
-// A table entry: the object and, while the table is sorted, a copy of its
-// depth key, so that the comparisons read the keys from the table itself
-// instead of from 1256 objects scattered over the heap.
+// A table entry: the object's place in the scene's list of objects and,
+// while the table is sorted, a copy of its depth key, so that the
+// comparisons read the keys from the table itself instead of from 1256
+// objects scattered over the heap, and every move of the sort shifts eight
+// bytes.
 struct SceneEntry {
-  Drawable* object = nullptr;
   int32_t depthKey = 0;
+  uint32_t object = 0;  // index into the list of objects
 };
+static_assert(sizeof(SceneEntry) == 8);
 
 class Scene {
  public:
@@ -51,7 +54,8 @@ class Scene {
   void EraseBothPages();
 
   int16_t count() const { return count_; }
-  Drawable* object(int16_t i) const { return objects_[i].object; }
+  // The object at place i of the table, in the order of the last sort.
+  Drawable* object(int16_t i) const { return objects_[table_[i].object]; }
 
  private:
   void SortByDepth();
@@ -63,7 +67,8 @@ class Scene {
   Forest* forest_ = nullptr;
   Ground* ground_ = nullptr;
   int16_t count_ = 0;
-  std::unique_ptr<SceneEntry[]> objects_;
+  std::unique_ptr<Drawable*[]> objects_;  // in the order Build lists them
+  std::unique_ptr<SceneEntry[]> table_;
 };
 
 }  // namespace scene
