@@ -112,8 +112,12 @@ void Ground::ChangeScheme() {
 // is recycled and the scheme does not change; only the mixing runs out.
 void Ground::MoveLights(int16_t speed) {
   const bool groundView = saver::Director.InGroundView();
-  for (int16_t i = 0; i < active; ++i) {
-    GroundLight& light = lights_[i];
+  // Recycling changes neither the array nor the count; read once, they are
+  // not read again after every coordinate stored.
+  GroundLight* const lights = lights_.get();
+  const int16_t count = active;
+  for (int16_t i = 0; i < count; ++i) {
+    GroundLight& light = lights[i];
     light.position.z = static_cast<int16_t>(light.position.z + speed);
     if (light.position.z > kGroundHalfSize && !groundView) {
       Recycle(light);
