@@ -157,13 +157,93 @@ class PolygonWalk {
   int count_;
 };
 
+// The chains FindChains finds for a polygon of three corners, worked out
+// with the corners' neighbours from tables instead of walks round the
+// polygon.
+class TriangleChains {
+ public:
+  // False when the corners share one y.
+  bool Find(const ScreenPoint* v) {
+    top_ = 0;
+    bottom_ = 0;
+    if (v[1].y < v[0].y) {
+      top_ = 1;
+    } else if (v[1].y > v[0].y) {
+      bottom_ = 1;
+    }
+    if (v[2].y < v[top_].y) {
+      top_ = 2;
+    } else if (v[2].y > v[bottom_].y) {
+      bottom_ = 2;
+    }
+    if (v[top_].y == v[bottom_].y) {
+      return false;
+    }
+    const int a = v[kNext[top_]].y == v[top_].y ? kNext[top_] : top_;
+    const int b = v[kPrevious[top_]].y == v[top_].y ? kPrevious[top_] : top_;
+    bool forward_from_a = v[b].x > v[a].x;
+    if (v[a].x == v[b].x) {
+      const int64_t e1x = v[kNext[a]].x - v[b].x;
+      const int64_t e1y = v[kNext[a]].y - v[b].y;
+      const int64_t e2x = v[kPrevious[b]].x - v[b].x;
+      const int64_t e2y = v[kPrevious[b]].y - v[b].y;
+      forward_from_a = e1x * e2y - e1y * e2x < 0;
+    }
+    left_ = forward_from_a ? Chain{a, 1} : Chain{b, -1};
+    right_ = forward_from_a ? Chain{b, -1} : Chain{a, 1};
+    return true;
+  }
+
+  int top() const { return top_; }
+  int bottom() const { return bottom_; }
+
+  // Each edge of the chain on `side`, top to bottom, as `scan (i, j)`.
+  template <typename EdgeScanner>
+  void ForEachEdge(EdgeSide side, EdgeScanner scan) const {
+    const Chain chain = side == EdgeSide::kLeft ? left_ : right_;
+    for (int i = chain.start; i != bottom_;) {
+      const int j = chain.step > 0 ? kNext[i] : kPrevious[i];
+      scan(i, j);
+      i = j;
+    }
+  }
+
+ private:
+  static constexpr int kNext[3] = {1, 2, 0};
+  static constexpr int kPrevious[3] = {2, 0, 1};
+
+  int top_ = 0;
+  int bottom_ = 0;
+  Chain left_;
+  Chain right_;
+};
+
+// True when every corner lies inside the clip rectangle: then so does every
+// edge, and none needs clipping.
+bool TriangleInside(const ScreenPoint* v, const Rect& clip) {
+  const auto width = static_cast<uint32_t>(clip.right - clip.left);
+  const auto height = static_cast<uint32_t>(clip.bottom - clip.top);
+  bool inside = true;
+  for (int i = 0; i < 3; ++i) {
+    inside &= static_cast<uint32_t>(v[i].x) <= width && static_cast<uint32_t>(v[i].y) <= height;
+  }
+  return inside;
+}
+
 // A triangle whose corners all lie inside the clip rectangle: both its
 // chains run down without turning back, so they write every row of the
 // table, none with a boundary code, and no row needs trimming.
-void FillInsideTriangle(const PolygonWalk& triangle, int top, int bottom, Chain left, Chain right,
-                        const Rect& clip, uint8_t colour) {
-  triangle.ScanChains(left, right, bottom, clip, ScanInsideEdge);
-  const int32_t rows = triangle[bottom].y + 1 - triangle[top].y;
+void FillInsideTriangle(const ScreenPoint* v, const TriangleChains& chains, const Rect& clip,
+                        uint8_t colour) {
+  for (const EdgeSide side : {EdgeSide::kLeft, EdgeSide::kRight}) {
+    int row = 0;
+    chains.ForEachEdge(side, [&](int i, int j) {
+      row = ScanInsideEdge(
+          {v[i].x + clip.left, v[i].y + clip.top, v[j].x + clip.left, v[j].y + clip.top}, side,
+          row);
+    });
+  }
+  const int32_t rows = v[chains.bottom()].y + 1 - v[chains.top()].y;
   SelectSolidColour(colour);
   {
     MaskedWriter out;  // done with before the registers are restored
@@ -211,20 +291,13 @@ void FillPolygonWalk(const PolygonWalk& polygon, const Chains& chains, uint8_t c
 }  // namespace
 
 void FillConvexPolygon(const ScreenPoint* vertices, int16_t count, uint8_t colour) {
-  if (count == 3) {  // every polygon the scene draws; the walk then knows its length
-    const PolygonWalk triangle(vertices, 3);
-    Chains chains;
-    if (!FindChains(triangle, chains)) {
+  if (count == 3) {  // every polygon the scene draws
+    const Rect clip = ClipRect;
+    TriangleChains chains;
+    if (TriangleInside(vertices, clip) && chains.Find(vertices)) {
+      FillInsideTriangle(vertices, chains, clip, colour);
       return;
     }
-    const Rect clip = ClipRect;
-    if (triangle.Inside(clip)) {
-      FillInsideTriangle(triangle, chains.top, chains.bottom, chains.left, chains.right, clip,
-                         colour);
-    } else {
-      FillPolygonWalk(triangle, chains, colour);
-    }
-    return;
   }
   FillPolygonClipped(vertices, count, colour);
 }
