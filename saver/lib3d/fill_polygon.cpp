@@ -1,6 +1,7 @@
 #include "saver/lib3d/fill_polygon.h"
 
 #include "saver/lib3d/draw_state.h"
+#include "saver/lib3d/edge_scan.h"
 #include "saver/lib3d/edge_table.h"
 #include "saver/lib3d/vga_registers.h"
 
@@ -218,29 +219,31 @@ class TriangleChains {
   Chain right_;
 };
 
-// True when every corner lies inside the clip rectangle: then so does every
-// edge, and none needs clipping.
+// True when every corner lies inside the clip rectangle, so that every edge
+// does and none needs clipping, and the rectangle, like every viewport on
+// the screen, lies at x >= 0 and has fewer rows than the table.
 bool TriangleInside(const ScreenPoint* v, const Rect& clip) {
   const auto width = static_cast<uint32_t>(clip.right - clip.left);
   const auto height = static_cast<uint32_t>(clip.bottom - clip.top);
-  bool inside = true;
+  bool inside = clip.left >= 0 && height < static_cast<uint32_t>(kEdgeTableRows);
   for (int i = 0; i < 3; ++i) {
     inside &= static_cast<uint32_t>(v[i].x) <= width && static_cast<uint32_t>(v[i].y) <= height;
   }
   return inside;
 }
 
-// A triangle whose corners all lie inside the clip rectangle: both its
-// chains run down without turning back, so they write every row of the
-// table, none with a boundary code, and no row needs trimming.
+// A triangle for which TriangleInside holds: both its chains run down
+// without turning back, so they write every row of the table, none with a
+// boundary code, and no row needs trimming.
 void FillInsideTriangle(const ScreenPoint* v, const TriangleChains& chains, const Rect& clip,
                         uint8_t colour) {
   for (const EdgeSide side : {EdgeSide::kLeft, EdgeSide::kRight}) {
     int row = 0;
     chains.ForEachEdge(side, [&](int i, int j) {
-      row = ScanInsideEdge(
-          {v[i].x + clip.left, v[i].y + clip.top, v[j].x + clip.left, v[j].y + clip.top}, side,
-          row);
+      const LineEnds edge{v[i].x + clip.left, v[i].y + clip.top, v[j].x + clip.left,
+                          v[j].y + clip.top};
+      edge_scan::ScanDownEdge(edge, side, row);
+      row += edge.y2 - edge.y1;
     });
   }
   const int32_t rows = v[chains.bottom()].y + 1 - v[chains.top()].y;

@@ -1,0 +1,143 @@
+// The edge table's scanner itself, inline for the polygon filler's
+// triangles: Bresenham's walk down one edge, recording each row's leftmost
+// and rightmost pixel in one side of the table.
+#pragma once
+
+#include <cstdint>
+
+#include "saver/lib3d/draw_state.h"
+#include "saver/lib3d/edge_table.h"
+#include "saver/lib3d/line_clipper.h"
+#include "saver/lib3d/vga_registers.h"
+
+namespace lib3d::edge_scan {
+
+// The pixel at column x of the row starting at byte `row_base`. The byte
+// column is x / 8 truncating, as the page address has it; an edge known to
+// stay at x >= 0 (every edge, unless the clip rectangle reaches left of the
+// screen) takes it with a plain shift.
+template <bool kNonNegativeX>
+EdgePixel PixelAt(int32_t x, int32_t row_base) {
+  const int32_t column = kNonNegativeX ? x >> 3 : x / 8;
+  return {static_cast<uint16_t>(row_base + column), PixelBit(x)};
+}
+
+// One side's half of the table's rows. With kChecked, rows beyond the table
+// (which only a chain that is not monotonic in y could reach) are not
+// written; without it the caller has made sure the edge's rows all lie in
+// the table.
+template <bool kChecked>
+class SideRows {
+ public:
+  explicit SideRows(EdgeSide side)
+      : member_(side == EdgeSide::kLeft ? &EdgeRow::left : &EdgeRow::right) {}
+
+  void Record(int row, EdgePixel leftmost, EdgePixel rightmost) const {
+    if (!kChecked || static_cast<unsigned>(row) < static_cast<unsigned>(kEdgeTableRows)) {
+      EdgeTable[row].*member_ = {leftmost, rightmost};
+    }
+  }
+
+  // Rows y_from..y_to where the edge lies outside the clip rectangle stand
+  // for its left or right column.
+  void RecordBoundary(int row, int32_t y_from, int32_t y_to, bool left_boundary) const {
+    const uint16_t column = left_boundary ? ClipEdges.leftByte : ClipEdges.rightByte;
+    const uint8_t code = left_boundary ? kLeftBoundary : kRightBoundary;
+    for (int32_t y = y_from; y <= y_to; ++y, ++row) {
+      const EdgePixel boundary{static_cast<uint16_t>(y * kBytesPerRow + column), code};
+      Record(row, boundary, boundary);
+    }
+  }
+
+ private:
+  EdgeExtent EdgeRow::*member_;
+};
+
+// Bresenham along x, as the line drawer steps: the error starts at
+// 2dy - |dx|; after each pixel the walk steps down a row when the error is
+// >= 0 (adding 2dy - 2|dx|), otherwise it stays on the row (adding 2dy).
+// Each row keeps its first pixel and its last, the one before the step
+// down (on a left-going edge the first is the rightmost). The walk makes
+// exactly dy steps down before the far end, which closes the last row.
+template <bool kNonNegativeX, int kStep, typename Rows>
+void ScanXMajor(const LineEnds& e, Rows rows, int row) {
+  const int32_t two_dy = 2 * (e.y2 - e.y1);
+  const int32_t run = kStep * (e.x2 - e.x1);
+  const int32_t down = two_dy - 2 * run;
+  int32_t error = two_dy - run;
+  int32_t x = e.x1;
+  int32_t row_base = e.y1 * kBytesPerRow;
+  const auto record = [&](int32_t first, int32_t last) {
+    rows.Record(row, PixelAt<kNonNegativeX>(kStep > 0 ? first : last, row_base),
+                PixelAt<kNonNegativeX>(kStep > 0 ? last : first, row_base));
+  };
+  for (const int32_t end_base = e.y2 * kBytesPerRow; row_base < end_base;
+       row_base += kBytesPerRow, ++row) {
+    const int32_t first = x;
+    while (error < 0) {
+      error += two_dy;
+      x += kStep;
+    }
+    record(first, x);
+    error += down;
+    x += kStep;
+  }
+  record(x, e.x2);
+}
+
+// Bresenham along y: one pixel per row.
+template <bool kNonNegativeX, int kStep, typename Rows>
+void ScanYMajor(const LineEnds& e, Rows rows, int row) {
+  const int32_t two_drift = 2 * kStep * (e.x2 - e.x1);
+  const int32_t dy = e.y2 - e.y1;
+  const int32_t across = two_drift - 2 * dy;
+  int32_t x = e.x1;
+  int32_t error = two_drift - dy;
+  const int32_t end_base = e.y2 * kBytesPerRow;
+  for (int32_t row_base = e.y1 * kBytesPerRow; row_base <= end_base;
+       row_base += kBytesPerRow, ++row) {
+    const EdgePixel pixel = PixelAt<kNonNegativeX>(x, row_base);
+    rows.Record(row, pixel, pixel);
+    if (error >= 0) {
+      x += kStep;
+      error += across;
+    } else {
+      error += two_drift;
+    }
+  }
+}
+
+template <bool kNonNegativeX, int kStep, typename Rows>
+void ScanFrom(const LineEnds& e, Rows rows, int row) {
+  if (kStep * (e.x2 - e.x1) >= e.y2 - e.y1) {
+    ScanXMajor<kNonNegativeX, kStep>(e, rows, row);
+  } else {
+    ScanYMajor<kNonNegativeX, kStep>(e, rows, row);
+  }
+}
+
+template <bool kNonNegativeX, typename Rows>
+void ScanFrom(const LineEnds& e, Rows rows, int row) {
+  if (e.x2 >= e.x1) {
+    ScanFrom<kNonNegativeX, 1>(e, rows, row);
+  } else {
+    ScanFrom<kNonNegativeX, -1>(e, rows, row);
+  }
+}
+
+template <typename Rows>
+void Scan(const LineEnds& e, Rows rows, int row) {
+  if (e.x1 >= 0 && e.x2 >= 0) {  // every pixel between them too
+    ScanFrom<true>(e, rows, row);
+  } else {
+    ScanFrom<false>(e, rows, row);
+  }
+}
+
+// ScanInsideEdge without its checks, inline: for an edge going down
+// (y1 <= y2) at x >= 0 whose rows row..row + y2 - y1 all lie in the table.
+[[gnu::always_inline]] inline void ScanDownEdge(const LineEnds& e, EdgeSide side, int row) {
+  ScanFrom<true>(e, SideRows<false>(side), row);
+}
+
+}  // namespace lib3d::edge_scan
