@@ -1,6 +1,7 @@
 #include "saver/lib3d/draw_line.h"
 
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "saver/lib3d/bresenham_rows.h"
@@ -107,46 +108,58 @@ void DrawYMajor(MaskedWriter& out, int x, int y, int dx, int dy) {
   }
 }
 
-}  // namespace
-
-void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, int16_t combine) {
-  LinePen(colour, combine).Draw(x1, y1, x2, y2);
-}
-
-void LinePen::SendRegisters() {
-  if (!sent_) {
-    SetGraphicsRegister(kDataRotateRegister, function_);
-    SelectSolidColour(colour_);
-    sent_ = true;
-  }
-}
-
-void LinePen::Draw(int16_t x1, int16_t y1, int16_t x2, int16_t y2) {
-  const Rect clip = ClipRect;
-  LineEnds line{static_cast<int16_t>(x1 + clip.left), static_cast<int16_t>(y1 + clip.top),
-                static_cast<int16_t>(x2 + clip.left), static_cast<int16_t>(y2 + clip.top)};
+// The line in absolute coordinates, downward and clipped; false when
+// nothing of it is drawn.
+bool ClipToRect(const ScreenLine& relative, const Rect& clip, LineEnds& line) {
+  line = {
+      static_cast<int16_t>(relative.x1 + clip.left), static_cast<int16_t>(relative.y1 + clip.top),
+      static_cast<int16_t>(relative.x2 + clip.left), static_cast<int16_t>(relative.y2 + clip.top)};
   if (line.y2 < line.y1) {
     std::swap(line.x1, line.x2);
     std::swap(line.y1, line.y2);
   }
-  if (!BothInside(line, clip)) {
-    if (clip.top > line.y2 || clip.bottom < line.y1 || !DifferencesFit16(line)) {
-      return;
-    }
-    LineEnds after_vertical;
-    const ClipResult result = ClipLine(line, clip, after_vertical);
-    if (result == ClipResult::kYReject || result == ClipResult::kXReject) {
-      return;
-    }
+  if (BothInside(line, clip)) {
+    return true;
   }
-  SendRegisters();
-  MaskedWriter out;
+  if (clip.top > line.y2 || clip.bottom < line.y1 || !DifferencesFit16(line)) {
+    return false;
+  }
+  LineEnds after_vertical;
+  const ClipResult result = ClipLine(line, clip, after_vertical);
+  return result != ClipResult::kYReject && result != ClipResult::kXReject;
+}
+
+void DrawClipped(MaskedWriter& out, const LineEnds& line) {
   const int dx = line.x2 - line.x1;
   const int dy = line.y2 - line.y1;
   if (std::abs(dx) >= dy) {
     DrawXMajor(out, line.x1, line.y1, dx, dy);
   } else {
     DrawYMajor(out, line.x1, line.y1, dx, dy);
+  }
+}
+
+}  // namespace
+
+void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, int16_t combine) {
+  const ScreenLine line{x1, y1, x2, y2};
+  DrawLines(&line, 1, colour, combine);
+}
+
+void DrawLines(const ScreenLine* lines, int count, uint8_t colour, int16_t combine) {
+  const Rect clip = ClipRect;
+  std::optional<MaskedWriter> out;  // made once the registers are set
+  for (int i = 0; i < count; ++i) {
+    LineEnds line;
+    if (!ClipToRect(lines[i], clip, line)) {
+      continue;
+    }
+    if (!out) {
+      SetGraphicsRegister(kDataRotateRegister, combine != 0 ? kFunctionXor : kFunctionReplace);
+      SelectSolidColour(colour);
+      out.emplace();
+    }
+    DrawClipped(*out, line);
   }
 }
 

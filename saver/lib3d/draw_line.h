@@ -3,8 +3,6 @@
 
 #include <cstdint>
 
-#include "saver/lib3d/vga_registers.h"
-
 namespace lib3d {
 
 // A line between two viewport-relative points in `colour`, replacing the
@@ -14,26 +12,18 @@ namespace lib3d {
 // the graphics kernel draws or the page is shown.
 void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, int16_t combine);
 
-// Lines of one colour and combine drawn one after another, each as DrawLine
-// draws it, with nothing else reaching the card while the pen lives. The
-// function and colour registers go out once, before the first line that
-// draws a pixel, so after every line the card holds what DrawLine would
-// have left.
-class LinePen {
- public:
-  LinePen(uint8_t colour, int16_t combine)
-      : colour_(colour), function_(combine != 0 ? kFunctionXor : kFunctionReplace) {}
-  LinePen(const LinePen&) = delete;
-  LinePen& operator=(const LinePen&) = delete;
-
-  void Draw(int16_t x1, int16_t y1, int16_t x2, int16_t y2);
-
- private:
-  void SendRegisters();
-
-  uint8_t colour_;
-  uint8_t function_;
-  bool sent_ = false;
+// A line between two viewport-relative points.
+struct ScreenLine {
+  int16_t x1 = 0;
+  int16_t y1 = 0;
+  int16_t x2 = 0;
+  int16_t y2 = 0;
 };
+
+// `count` lines of one colour and combine, in order, each as DrawLine draws
+// it, but as one string of masked exchanges: the function and colour
+// registers go out once, before the first line that draws a pixel, so the
+// card ends as the single lines would leave it.
+void DrawLines(const ScreenLine* lines, int count, uint8_t colour, int16_t combine);
 
 }  // namespace lib3d

@@ -125,17 +125,23 @@ void Tree::Draw() {
     return;
   }
   const int page = graphics_.activePage;
-  if (TreeSegment* trunk = DrawableSegment(0, page)) {
+  if (const TreeSegment* trunk = DrawableSegment(0, page)) {
     DrawTrunk(vertices_[trunk->from].page[page], vertices_[trunk->to].page[page]);
   }
-  lib3d::LinePen pen(static_cast<uint8_t>(branchColour), kReplace);
+  std::array<lib3d::ScreenLine, kTreeSegments> branches;
+  int count = 0;
   for (int j = 1; j < kTreeSegments; ++j) {
     if (const TreeSegment* segment = DrawableSegment(j, page)) {
-      const lib3d::VisibleScreenPoint& from = vertices_[segment->from].page[page];
-      const lib3d::VisibleScreenPoint& to = vertices_[segment->to].page[page];
-      pen.Draw(from.x, from.y, to.x, to.y);
+      branches[count++] = SegmentLine(*segment, page);
     }
   }
+  lib3d::DrawLines(branches.data(), count, static_cast<uint8_t>(branchColour), kReplace);
+}
+
+lib3d::ScreenLine Tree::SegmentLine(const TreeSegment& segment, int page) const {
+  const lib3d::VisibleScreenPoint& from = vertices_[segment.from].page[page];
+  const lib3d::VisibleScreenPoint& to = vertices_[segment.to].page[page];
+  return {from.x, from.y, to.x, to.y};
 }
 
 // Segment j when both its ends are visible on the page, marked drawn there
@@ -180,24 +186,25 @@ void Tree::Erase() {
   }
   --eraseCountdown;
   const int page = graphics_.activePage;
-  // Every erase line is colour 0 replacing, so one pen draws them all.
-  lib3d::LinePen pen(kErase, kReplace);
+  // Every erase line is colour 0 replacing, so they all go out as one string.
+  std::array<lib3d::ScreenLine, static_cast<int>(TrunkBand::Seven) + kTreeSegments - 1> lines;
+  int count = 0;
   for (int j = 0; j < kTreeSegments; ++j) {
     const TreeSegment& segment = segments_[j];
     if (segment.drawn[page] == 0) {
       continue;
     }
-    const lib3d::VisibleScreenPoint& from = vertices_[segment.from].page[page];
-    const lib3d::VisibleScreenPoint& to = vertices_[segment.to].page[page];
     if (j == 0) {
-      DrawBand(NextEraseBand(), from, to, kErase, kErase,
-               [&pen](int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t) {
-                 pen.Draw(x1, y1, x2, y2);
+      DrawBand(NextEraseBand(), vertices_[segment.from].page[page],
+               vertices_[segment.to].page[page], kErase, kErase,
+               [&lines, &count](int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t) {
+                 lines[count++] = {x1, y1, x2, y2};
                });
     } else {
-      pen.Draw(from.x, from.y, to.x, to.y);
+      lines[count++] = SegmentLine(segment, page);
     }
   }
+  lib3d::DrawLines(lines.data(), count, kErase, kReplace);
 }
 
 // The widest band still owed an erase; the bands nest, so a wider erase

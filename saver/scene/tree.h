@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 
+#include "saver/lib3d/draw_line.h"
 #include "saver/lib3d/points.h"
 #include "saver/scene/drawable.h"
 #include "saver/scene/scene_environment.h"
@@ -88,6 +89,7 @@ class Tree final : public Drawable {
  private:
   void GrowBranches();
   TreeSegment* DrawableSegment(int j, int page);
+  lib3d::ScreenLine SegmentLine(const TreeSegment& segment, int page) const;
   void DrawTrunk(const lib3d::VisibleScreenPoint& base, const lib3d::VisibleScreenPoint& top);
   TrunkBand NextEraseBand();
 

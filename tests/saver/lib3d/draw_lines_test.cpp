@@ -1,4 +1,4 @@
-// Single lines and a pen's run of lines against a plain reference: each
+// Single lines and strings of lines against a plain reference: each
 // line's pixels walked one at a time, the pixels of one row in one byte
 // merged into one exchange, with every register sent before its use. After
 // every line the planes, the latches and the graphics controller must be as
@@ -88,9 +88,9 @@ void ReferenceLine(const LineEnds& relative, uint8_t colour, int16_t combine) {
   }
 }
 
-class LinePenTest : public lib3d_test::Lib3dTest {};
+class DrawLinesTest : public lib3d_test::Lib3dTest {};
 
-TEST_F(LinePenTest, SingleLinesAndRunsLeaveWhatTheReferenceLeaves) {
+TEST_F(DrawLinesTest, SingleLinesAndRunsLeaveWhatTheReferenceLeaves) {
   const LineEnds lines[] = {
       {0, 400, 50, 360},      // wholly below: nothing drawn
       {-30000, 5, 30000, 5},  // differences beyond 16 bits: nothing drawn
@@ -105,11 +105,11 @@ TEST_F(LinePenTest, SingleLinesAndRunsLeaveWhatTheReferenceLeaves) {
       {5, 5, 5, 5},           // a single point
       {639, 0, 0, 349},       // corner to corner
   };
-  struct Pen {
+  struct Ink {
     uint8_t colour;
     int16_t combine;
   };
-  for (const Pen pen : {Pen{9, 0}, Pen{6, 1}, Pen{0, 0}}) {
+  for (const Ink pen : {Ink{9, 0}, Ink{6, 1}, Ink{0, 0}}) {
     for (size_t n = 0; n <= std::size(lines); ++n) {
       SCOPED_TRACE(testing::Message() << "colour " << int{pen.colour} << " combine " << pen.combine
                                       << ", " << n << " lines");
@@ -124,15 +124,14 @@ TEST_F(LinePenTest, SingleLinesAndRunsLeaveWhatTheReferenceLeaves) {
       }
       EXPECT_TRUE(reference == Take()) << "single lines";
       PrepareCard();
-      {
-        LinePen run(pen.colour, pen.combine);
-        for (size_t i = 0; i < n; ++i) {
-          const LineEnds& l = lines[i];
-          run.Draw(static_cast<int16_t>(l.x1), static_cast<int16_t>(l.y1),
-                   static_cast<int16_t>(l.x2), static_cast<int16_t>(l.y2));
-        }
+      std::vector<ScreenLine> run;
+      for (size_t i = 0; i < n; ++i) {
+        const LineEnds& l = lines[i];
+        run.push_back({static_cast<int16_t>(l.x1), static_cast<int16_t>(l.y1),
+                       static_cast<int16_t>(l.x2), static_cast<int16_t>(l.y2)});
       }
-      EXPECT_TRUE(reference == Take()) << "a pen's run";
+      DrawLines(run.data(), static_cast<int>(run.size()), pen.colour, pen.combine);
+      EXPECT_TRUE(reference == Take()) << "one string of lines";
     }
   }
 }
