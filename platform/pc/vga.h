@@ -178,6 +178,7 @@ class Vga {
     }
   }
   void DeriveMapMask(uint8_t value) { write_.map_mask = ExpandPlaneBits(value); }
+  bool TouchesShownPage(uint32_t first, uint32_t count) const;
 
   std::array<uint32_t, kPlaneBytes> memory_{};
   uint32_t latches_ = 0;

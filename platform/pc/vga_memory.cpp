@@ -1,4 +1,6 @@
 // The card's power-on state and direct views of its planes.
+#include <algorithm>
+
 #include "platform/pc/machine_vga.h"
 #include "platform/pc/vga.h"
 
@@ -30,6 +32,19 @@ uint8_t Vga::PlaneByte(int plane, uint16_t offset) const {
   return static_cast<uint8_t>(memory_[offset] >> (8 * (plane & 3)));
 }
 
+namespace {
+
+// The effect on `count` plane words from `words` on, with the effect's words
+// held in registers while the planes are stored.
+[[gnu::always_inline]] inline void ApplyExchangeEffect(ExchangeEffect effect, uint32_t* words,
+                                                       uint32_t count) {
+  const uint32_t keep = effect.keep;
+  const uint32_t flip = effect.flip;
+  for (uint32_t i = 0; i < count; ++i) words[i] = (words[i] & keep) ^ flip;
+}
+
+}  // namespace
+
 // Each byte of the run is read and then written on its own, so the run is
 // one fixed bitwise effect applied to every byte; the latches keep the last
 // byte as it was read, and the shown page is touched when the run's offsets,
@@ -54,17 +69,33 @@ void Vga::ExchangeRows(uint16_t offset, uint32_t count, uint32_t rows, uint16_t 
   const ExchangeEffect effect = EffectOfExchange(write_, value);
   const auto last_row = static_cast<uint16_t>(offset + (rows - 1) * stride);
   latches_ = memory_[static_cast<uint16_t>(last_row + count - 1)];
-  const auto apply = [this, &effect](uint32_t from, uint32_t to) {
-    for (uint32_t at = from; at < to; ++at) memory_[at] = (memory_[at] & effect.keep) ^ effect.flip;
-  };
+  uint32_t* const planes = memory_.data();
+  if (offset + (rows - 1) * stride + count <= kPlaneBytes) {
+    for (uint32_t row = 0; row < rows; ++row) {
+      ApplyExchangeEffect(effect, planes + offset + row * stride, count);
+    }
+    // Rows that touch the shown page are rows of a stretch that does.
+    if (TouchesShownPage(offset, (rows - 1) * stride + count)) {
+      for (uint32_t row = 0; row < rows; ++row) {
+        shown_page_written_ |= TouchesShownPage(offset + row * stride, count);
+      }
+    }
+    return;
+  }
   for (uint32_t row = 0; row < rows; ++row) {
     const auto start = static_cast<uint16_t>(offset + row * stride);
-    const uint32_t end = start + count;
-    apply(start, end < kPlaneBytes ? end : kPlaneBytes);
-    if (end > kPlaneBytes) apply(0, end - kPlaneBytes);  // wrapped past FFFFh
-    const uint32_t from_start = static_cast<uint16_t>(start - display_start_);
-    shown_page_written_ |= from_start < kPageBytes || from_start + count > kPlaneBytes;
+    const uint32_t below_end = std::min(count, kPlaneBytes - start);
+    ApplyExchangeEffect(effect, planes + start, below_end);
+    ApplyExchangeEffect(effect, planes, count - below_end);  // past FFFFh
+    shown_page_written_ |= TouchesShownPage(start, count);
   }
+}
+
+// Whether `count` bytes from plane offset `first` on (wrapping at 64 KB)
+// reach into the kPageBytes from the display start.
+bool Vga::TouchesShownPage(uint32_t first, uint32_t count) const {
+  const uint32_t from_start = static_cast<uint16_t>(first - display_start_);
+  return from_start < kPageBytes || from_start + count > kPlaneBytes;
 }
 
 }  // namespace pc
