@@ -198,10 +198,10 @@ class TriangleChains {
   int top() const { return top_; }
   int bottom() const { return bottom_; }
 
-  // Each edge of the chain on `side`, top to bottom, as `scan (i, j)`.
-  template <typename EdgeScanner>
-  void ForEachEdge(EdgeSide side, EdgeScanner scan) const {
-    const Chain chain = side == EdgeSide::kLeft ? left_ : right_;
+  // Each edge of the chain on kSide, top to bottom, as `scan (i, j)`.
+  template <EdgeSide kSide, typename EdgeScanner>
+  void ForEachEdge(EdgeScanner scan) const {
+    const Chain chain = kSide == EdgeSide::kLeft ? left_ : right_;
     for (int i = chain.start; i != bottom_;) {
       const int j = chain.step > 0 ? kNext[i] : kPrevious[i];
       scan(i, j);
@@ -222,14 +222,25 @@ class TriangleChains {
 // True when every corner lies inside the clip rectangle, so that every edge
 // does and none needs clipping, and the rectangle, like every viewport on
 // the screen, lies at x >= 0 and has fewer rows than the table.
-bool TriangleInside(const ScreenPoint* v, const Rect& clip) {
+bool TriangleInside(const ScreenPoint* v, const TriangleChains& chains, const Rect& clip) {
   const auto width = static_cast<uint32_t>(clip.right - clip.left);
   const auto height = static_cast<uint32_t>(clip.bottom - clip.top);
-  bool inside = clip.left >= 0 && height < static_cast<uint32_t>(kEdgeTableRows);
-  for (int i = 0; i < 3; ++i) {
-    inside &= static_cast<uint32_t>(v[i].x) <= width && static_cast<uint32_t>(v[i].y) <= height;
-  }
-  return inside;
+  return clip.left >= 0 && height < static_cast<uint32_t>(kEdgeTableRows) &&
+         static_cast<uint32_t>(v[chains.top()].y) <= height &&
+         static_cast<uint32_t>(v[chains.bottom()].y) <= height &&
+         static_cast<uint32_t>(v[0].x) <= width && static_cast<uint32_t>(v[1].x) <= width &&
+         static_cast<uint32_t>(v[2].x) <= width;
+}
+
+// The chain on kSide of a triangle for which TriangleInside holds, its
+// corners `x`, `y` made absolute.
+template <EdgeSide kSide>
+void ScanInsideChain(const int32_t* x, const int32_t* y, const TriangleChains& chains) {
+  int row = 0;
+  chains.ForEachEdge<kSide>([&](int i, int j) {
+    edge_scan::ScanDownEdge({x[i], y[i], x[j], y[j]}, kSide, row);
+    row += y[j] - y[i];
+  });
 }
 
 // A triangle for which TriangleInside holds: both its chains run down
@@ -237,15 +248,10 @@ bool TriangleInside(const ScreenPoint* v, const Rect& clip) {
 // boundary code, and no row needs trimming.
 void FillInsideTriangle(const ScreenPoint* v, const TriangleChains& chains, const Rect& clip,
                         uint8_t colour) {
-  for (const EdgeSide side : {EdgeSide::kLeft, EdgeSide::kRight}) {
-    int row = 0;
-    chains.ForEachEdge(side, [&](int i, int j) {
-      const LineEnds edge{v[i].x + clip.left, v[i].y + clip.top, v[j].x + clip.left,
-                          v[j].y + clip.top};
-      edge_scan::ScanDownEdge(edge, side, row);
-      row += edge.y2 - edge.y1;
-    });
-  }
+  const int32_t x[3] = {v[0].x + clip.left, v[1].x + clip.left, v[2].x + clip.left};
+  const int32_t y[3] = {v[0].y + clip.top, v[1].y + clip.top, v[2].y + clip.top};
+  ScanInsideChain<EdgeSide::kLeft>(x, y, chains);
+  ScanInsideChain<EdgeSide::kRight>(x, y, chains);
   const int32_t rows = v[chains.bottom()].y + 1 - v[chains.top()].y;
   SelectSolidColour(colour);
   {
@@ -295,9 +301,12 @@ void FillPolygonWalk(const PolygonWalk& polygon, const Chains& chains, uint8_t c
 
 void FillConvexPolygon(const ScreenPoint* vertices, int16_t count, uint8_t colour) {
   if (count == 3) {  // every polygon the scene draws
-    const Rect clip = ClipRect;
     TriangleChains chains;
-    if (TriangleInside(vertices, clip) && chains.Find(vertices)) {
+    if (!chains.Find(vertices)) {
+      return;  // flat: nothing to draw, as for any polygon
+    }
+    const Rect clip = ClipRect;
+    if (TriangleInside(vertices, chains, clip)) {
       FillInsideTriangle(vertices, chains, clip, colour);
       return;
     }
