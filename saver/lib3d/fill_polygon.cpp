@@ -310,6 +310,10 @@ void FillConvexPolygon(const ScreenPoint* vertices, int16_t count, uint8_t colou
       FillInsideTriangle(vertices, chains, clip, colour);
       return;
     }
+    if (vertices[chains.bottom()].y < 0 || vertices[chains.top()].y > clip.bottom - clip.top) {
+      RestoreVgaState();  // wholly above or below: no edge reaches a row, no row is filled
+      return;
+    }
   }
   FillPolygonClipped(vertices, count, colour);
 }

@@ -1,6 +1,7 @@
-// The polygon filler's shortcut for a triangle inside the clip rectangle,
-// held to the general path that clips every edge and resolves every row's
-// boundary codes: the same pixels, registers, latches and table rows.
+// The polygon filler's shortcuts for a triangle inside the clip rectangle and
+// one wholly above or below it, held to the general path that clips every
+// edge and resolves every row's boundary codes: the same pixels, registers,
+// latches and table rows.
 #include "saver/lib3d/fill_polygon.h"
 
 #include <gtest/gtest.h>
@@ -72,11 +73,11 @@ bool Before(ScreenPoint a, ScreenPoint b) {
 
 class FillPolygonTest : public lib3d_test::Lib3dTest {
  protected:
-  // Fills `t` with the shortcut on page 0 and with the general path on
+  // Fills `t` as the scene does on page 0 and with the general path on
   // page 1, which started alike, and checks that both leave the same.
   void FillBothWays(const Triangle& t, uint8_t colour) {
     const int top = std::min({t[0].y, t[1].y, t[2].y});
-    const int rows = std::max({t[0].y, t[1].y, t[2].y}) + 1 - top;
+    const int rows = std::min(std::max({t[0].y, t[1].y, t[2].y}) + 1 - top, kEdgeTableRows);
     DrawPage = kPage0Segment;
     FillConvexPolygon(t.data(), 3, colour);
     const CardState shortcut = ReadCard();
@@ -108,7 +109,7 @@ class FillPolygonTest : public lib3d_test::Lib3dTest {
   }
 };
 
-TEST_F(FillPolygonTest, InsideTrianglesFillAsTheClippingPathDoes) {
+TEST_F(FillPolygonTest, TrianglesFillAsTheClippingPathDoes) {
   lib3d_test::Lcg random(99);
   for (const int16_t viewport : {1, 2}) {
     graphics_->SelectViewport(viewport);
@@ -118,15 +119,20 @@ TEST_F(FillPolygonTest, InsideTrianglesFillAsTheClippingPathDoes) {
     for (const Triangle& t : kAwkwardTriangles) {
       if (std::max({t[0].y, t[1].y, t[2].y}) <= height) triangles.push_back(t);
     }
-    // Bird-sized triangles, and some up to the whole clip rectangle.
-    for (int i = 0; i < 300; ++i) {
+    // Bird-sized triangles, and some up to the whole clip rectangle, inside
+    // it; then others across its sides and wholly beside, above or below it.
+    for (int i = 0; i < 400; ++i) {
       const int spread = i % 10 == 0 ? 400 : 12;
-      const int cx = random.Next(0, width);
-      const int cy = random.Next(0, height);
+      const bool inside = i < 300;
+      const int margin = inside ? 0 : 40;
+      const int cx = random.Next(-margin, width + margin);
+      const int cy = random.Next(-margin, height + margin);
       Triangle t;
       for (ScreenPoint& p : t) {
-        p = {static_cast<int16_t>(std::clamp(cx + random.Next(-spread, spread), 0, width)),
-             static_cast<int16_t>(std::clamp(cy + random.Next(-spread, spread), 0, height))};
+        const int px = cx + random.Next(-spread, spread);
+        const int py = cy + random.Next(-spread, spread);
+        p = {static_cast<int16_t>(inside ? std::clamp(px, 0, width) : px),
+             static_cast<int16_t>(inside ? std::clamp(py, 0, height) : py)};
       }
       triangles.push_back(t);
     }
