@@ -7,33 +7,66 @@ namespace {
 
 constexpr int kColourByte = 4;
 
-int16_t ReadWord(const uint8_t* entry, int at) {
-  int16_t value = 0;
-  std::memcpy(&value, entry + at, sizeof value);
-  return value;
-}
+// The entries of a list in turn: x at byte 0, y at byte 2, the colour at
+// byte 4.
+class EntryWalk {
+ public:
+  explicit EntryWalk(const PointList& list)
+      : entry_(static_cast<const uint8_t*>(list.base)), left_(list.count), stride_(list.stride) {}
 
-// Plots every entry in the colour `colour_of` gives for it.
-template <typename ColourOf>
-void PlotList(const PointList& list, ColourOf colour_of) {
-  PointPlotter plotter;
-  const int count = list.count;
-  const int stride = list.stride;
-  const auto* entry = static_cast<const uint8_t*>(list.base);
-  for (int i = 0; i < count; ++i, entry += stride) {
-    plotter.Plot(ReadWord(entry, 0), ReadWord(entry, 2), colour_of(entry));
+  bool More() const { return left_ > 0; }
+  void Next() {
+    entry_ += stride_;
+    --left_;
   }
-  PointPlotter::Finish();
-}
+  int16_t X() const { return Word(0); }
+  int16_t Y() const { return Word(2); }
+  uint8_t Colour() const { return entry_[kColourByte]; }
+
+ private:
+  int16_t Word(int at) const {
+    int16_t value = 0;
+    std::memcpy(&value, entry_ + at, sizeof value);
+    return value;
+  }
+
+  const uint8_t* entry_;
+  int left_;
+  int stride_;
+};
 
 }  // namespace
 
 void PlotColouredPoints(const PointList& list) {
-  PlotList(list, [](const uint8_t* entry) { return entry[kColourByte]; });
+  PointPlotter plotter;
+  for (EntryWalk walk(list); walk.More(); walk.Next()) {
+    plotter.Plot(walk.X(), walk.Y(), walk.Colour());
+  }
+  PointPlotter::Finish();
 }
 
+// One colour for every pixel, sent before the first one inside ClipRect;
+// from there on only the bit mask changes between exchanges, so the pixels
+// are one string of masked exchanges.
 void PlotPoints(const PointList& list, uint8_t colour) {
-  PlotList(list, [colour](const uint8_t*) { return colour; });
+  SetGraphicsRegister(kEnableSetResetRegister, 0x0F);
+  const PointClip clip;
+  EntryWalk walk(list);
+  while (walk.More() && !clip.Inside(walk.X(), walk.Y())) {
+    walk.Next();
+  }
+  if (walk.More()) {
+    SetGraphicsRegister(kSetResetRegister, colour);
+    MaskedWriter writer;
+    for (; walk.More(); walk.Next()) {
+      const int16_t x = walk.X();
+      const int16_t y = walk.Y();
+      if (clip.Inside(x, y)) {
+        writer.Write(PixelOffset(x, y), PixelBit(x));
+      }
+    }
+  }
+  RestoreVgaState();
 }
 
 void ErasePoints(const PointList& list) {

@@ -18,18 +18,10 @@ void PlotPoints(const PointList& list, uint8_t colour);
 // Colour 0: removes what PlotPoints or PlotColouredPoints drew there.
 void ErasePoints(const PointList& list);
 
-// The plotters' pixel by pixel work, for a caller that makes its points one
-// at a time: made with set/reset enabled on all planes and ClipRect read
-// once, it plots each pixel inside that rectangle, sending the set/reset
-// colour and the bit mask only when they change from the previous pixel's
-// (ground lights share few colours and many share a column). Finish leaves
-// the registers as the graphics kernel expects them.
-class PointPlotter {
+// ClipRect read once, for testing many points against it.
+class PointClip {
  public:
-  // Inline, so that the plotter's state stays in registers in the caller's
-  // loop rather than being read back after every byte stored.
-  PointPlotter() {
-    SetGraphicsRegister(kEnableSetResetRegister, 0x0F);
+  PointClip() {
     const Rect clip = ClipRect;
     const bool empty = clip.right < clip.left || clip.bottom < clip.top;
     left_ = empty ? kNoColumn : clip.left;
@@ -38,10 +30,37 @@ class PointPlotter {
     height_ = empty ? 0 : static_cast<uint32_t>(clip.bottom - clip.top);
   }
 
+  // One unsigned comparison per axis: x - left in int arithmetic lies in
+  // 0..right - left exactly when left <= x <= right.
+  [[gnu::always_inline]] bool Inside(int16_t x, int16_t y) const {
+    return static_cast<uint32_t>(x - left_) <= width_ && static_cast<uint32_t>(y - top_) <= height_;
+  }
+
+ private:
+  // Left edge of an empty rectangle: x - left then exceeds a width of 0
+  // for every 16-bit x.
+  static constexpr int32_t kNoColumn = -0x40000000;
+
+  int32_t left_ = 0;
+  int32_t top_ = 0;
+  uint32_t width_ = 0;  // right - left and bottom - top
+  uint32_t height_ = 0;
+};
+
+// The coloured plotter's pixel by pixel work, for a caller that makes its
+// points one at a time: made with set/reset enabled on all planes and
+// ClipRect read once, it plots each pixel inside that rectangle, sending
+// the set/reset colour and the bit mask only when they change from the
+// previous pixel's (ground lights share few colours and many share a
+// column). Finish leaves the registers as the graphics kernel expects them.
+class PointPlotter {
+ public:
+  // Inline, so that the plotter's state stays in registers in the caller's
+  // loop rather than being read back after every byte stored.
+  PointPlotter() { SetGraphicsRegister(kEnableSetResetRegister, 0x0F); }
+
   [[gnu::always_inline]] void Plot(int16_t x, int16_t y, uint8_t colour) {
-    // One unsigned comparison per axis: x - left in int arithmetic lies in
-    // 0..right - left exactly when left <= x <= right.
-    if (static_cast<uint32_t>(x - left_) > width_ || static_cast<uint32_t>(y - top_) > height_) {
+    if (!clip_.Inside(x, y)) {
       return;
     }
     if (colour != colour_) {
@@ -59,14 +78,7 @@ class PointPlotter {
   static void Finish() { RestoreVgaState(); }
 
  private:
-  // Left edge of an empty clip rectangle: x - left then exceeds a width of
-  // 0 for every 16-bit x.
-  static constexpr int32_t kNoColumn = -0x40000000;
-
-  int32_t left_ = 0;
-  int32_t top_ = 0;
-  uint32_t width_ = 0;  // right - left and bottom - top
-  uint32_t height_ = 0;
+  PointClip clip_;
   DrawPageBytes page_;
   int colour_ = -1;  // unknown until the first pixel
   int mask_ = -1;
