@@ -72,39 +72,48 @@ void DrawXMajor(MaskedWriter& out, int x, int y, int dx, int dy) {
   }
 }
 
-// One pixel left or right: the new bit, with `offset` moved when the step
-// leaves the byte.
-uint8_t StepAlongX(uint8_t bit, bool rightward, uint16_t& offset) {
-  if (rightward) {
-    if (bit == 0x01) {
-      ++offset;
-      return 0x80;
-    }
-    return static_cast<uint8_t>(bit >> 1);
+// One pixel left (kRightward false) or right: the new bit, with `offset`
+// moved when the step leaves the byte.
+template <bool kRightward>
+uint8_t StepAlongX(uint8_t bit, uint16_t& offset) {
+  constexpr uint8_t kEdge = kRightward ? 0x01 : 0x80;
+  if (bit == kEdge) {
+    offset = static_cast<uint16_t>(kRightward ? offset + 1 : offset - 1);
+    return kRightward ? 0x80 : 0x01;
   }
-  if (bit == 0x80) {
-    --offset;
-    return 0x01;
-  }
-  return static_cast<uint8_t>(bit << 1);
+  return static_cast<uint8_t>(kRightward ? bit >> 1 : bit << 1);
 }
 
-// Bresenham along y: one pixel per row.
-void DrawYMajor(MaskedWriter& out, int x, int y, int dx, int dy) {
-  const int drift = std::abs(dx);
-  const bool rightward = dx >= 0;
-  uint16_t offset = PixelOffset(x, y);
-  uint8_t bit = PixelBit(x);
+// Bresenham along y, one pixel per row, drifting `drift` (> 0) pixels to
+// one side over the `dy` rows.
+template <bool kRightward>
+void WalkYMajor(MaskedWriter& out, uint16_t offset, uint8_t bit, int drift, int dy) {
+  const int stay = 2 * drift;
+  const int move = 2 * drift - 2 * dy;
   int error = 2 * drift - dy;
-  for (int i = 0; i <= dy; ++i) {
+  for (int rows = dy + 1; rows > 0; --rows) {
     out.Write(offset, bit);
-    if (error >= 0) {
-      bit = StepAlongX(bit, rightward, offset);
-      error += 2 * drift - 2 * dy;
-    } else {
-      error += 2 * drift;
-    }
     offset = static_cast<uint16_t>(offset + kBytesPerRow);
+    if (error >= 0) {
+      bit = StepAlongX<kRightward>(bit, offset);
+      error += move;
+    } else {
+      error += stay;
+    }
+  }
+}
+
+void DrawYMajor(MaskedWriter& out, int x, int y, int dx, int dy) {
+  const uint16_t offset = PixelOffset(x, y);
+  const uint8_t bit = PixelBit(x);
+  if (dx > 0) {
+    WalkYMajor<true>(out, offset, bit, dx, dy);
+  } else if (dx < 0) {
+    WalkYMajor<false>(out, offset, bit, -dx, dy);
+  } else {
+    for (int row = 0; row <= dy; ++row) {
+      out.Write(static_cast<uint16_t>(offset + row * kBytesPerRow), bit);
+    }
   }
 }
 
