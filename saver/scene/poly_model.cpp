@@ -43,17 +43,18 @@ int16_t PolyModel::IsVisible() const {
 }
 
 void PolyModel::PrepareTriangles() {
+  const int page = graphics_.activePage;
   for (auto& t : triangles_) {
-    const int32_t depthSum =
-        vertices[t->vertex[0]].depth + vertices[t->vertex[1]].depth + vertices[t->vertex[2]].depth;
-    t->depthKey = depthSum / 3;
+    const BirdVertex& v0 = vertices[t->vertex[0]];
+    const BirdVertex& v1 = vertices[t->vertex[1]];
+    const BirdVertex& v2 = vertices[t->vertex[2]];
+    t->depthKey = (v0.depth + v1.depth + v2.depth) / 3;
+    t->points = {{{v0.screen[page].x, v0.screen[page].y},
+                  {v1.screen[page].x, v1.screen[page].y},
+                  {v2.screen[page].x, v2.screen[page].y}}};
     if (t->shadeMode != ShadeMode::kFixed) {
       t->colour = WingColour(t->shadeMode, vertices[t->inner].world.y, vertices[t->outer].world.y,
-                             FacesFront(*t));
-    }
-    for (int corner = 0; corner < 3; ++corner) {
-      const lib3d::VisibleScreenPoint& s = OnDrawingPage(t->vertex[corner]);
-      t->points[corner] = {s.x, s.y};
+                             TurnsFront(t->points));
     }
   }
 }
@@ -62,11 +63,15 @@ int16_t PolyModel::FacesFront(const Triangle& t) const {
   const lib3d::VisibleScreenPoint& p0 = OnDrawingPage(t.vertex[0]);
   const lib3d::VisibleScreenPoint& p1 = OnDrawingPage(t.vertex[1]);
   const lib3d::VisibleScreenPoint& p2 = OnDrawingPage(t.vertex[2]);
+  return TurnsFront({{{p0.x, p0.y}, {p1.x, p1.y}, {p2.x, p2.y}}});
+}
+
+int16_t PolyModel::TurnsFront(const std::array<lib3d::ScreenPoint, 3>& p) {
   // 16-bit differences, sign-extended, then 32-bit products.
-  const int32_t d1x = static_cast<int16_t>(p1.x - p0.x);
-  const int32_t d1y = static_cast<int16_t>(p1.y - p0.y);
-  const int32_t d2x = static_cast<int16_t>(p2.x - p1.x);
-  const int32_t d2y = static_cast<int16_t>(p2.y - p1.y);
+  const int32_t d1x = static_cast<int16_t>(p[1].x - p[0].x);
+  const int32_t d1y = static_cast<int16_t>(p[1].y - p[0].y);
+  const int32_t d2x = static_cast<int16_t>(p[2].x - p[1].x);
+  const int32_t d2y = static_cast<int16_t>(p[2].y - p[1].y);
   return d1x * d2y - d1y * d2x < 0 ? 1 : 0;
 }
 

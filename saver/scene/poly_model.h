@@ -60,6 +60,10 @@ class PolyModel {
   int16_t removalCountdown = 0;
 
  private:
+  // FacesFront for the corners' screen points: 1 when, in order, they turn
+  // anticlockwise as seen on the screen.
+  static int16_t TurnsFront(const std::array<lib3d::ScreenPoint, 3>& p);
+
   const lib3d::VisibleScreenPoint& OnDrawingPage(int vertex) const {
     return vertices[vertex].screen[graphics_.activePage];
   }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 
 #include "saver/lib3d/points.h"
 #include "saver/scene/drawable.h"
@@ -27,7 +28,20 @@ enum class ShadeMode : uint8_t {
 // The colour of a wing triangle: dark when the wing is nearly level between
 // its inner and outer vertex, otherwise light or mid grey by whether the wing
 // slopes up and which side of the triangle faces the eye.
-int8_t WingColour(ShadeMode mode, int32_t innerY, int32_t outerY, int16_t front);
+// Inline: the flock shades about 600 wing triangles a frame.
+inline int8_t WingColour(ShadeMode mode, int32_t innerY, int32_t outerY, int16_t front) {
+  // The rise is judged on its low 16 bits, as the 16-bit original did.
+  const int16_t rise = static_cast<int16_t>(outerY - innerY);
+  if (std::abs(static_cast<int32_t>(rise)) < 3) {
+    return kGreyDark;
+  }
+  const int16_t up = outerY > innerY ? 1 : 0;
+  const bool matches = front == up;
+  if (mode == ShadeMode::kMinusXWing) {
+    return matches ? kGreyLight : kGreyMid;
+  }
+  return matches ? kGreyMid : kGreyLight;
+}
 
 class Triangle final : public Drawable {
  public:
