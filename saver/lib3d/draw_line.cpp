@@ -31,12 +31,10 @@ uint8_t BitsBetween(int32_t from, int32_t to) {
 
 constexpr int32_t kPlacesPerRow = kBytesPerRow * 8;
 
-// One row's run of a line, from place `first` to place `last` in drawing
-// order (rightward when first <= last): one write per byte it touches.
-void WriteRowRun(MaskedWriter& out, int32_t first, int32_t last) {
-  const bool rightward = first <= last;
-  const int32_t low = rightward ? first : last;
-  const int32_t high = rightward ? last : first;
+// One row's run of a line over places `low` to `high`, drawn in the line's
+// direction: one write per byte it touches.
+template <bool kRightward>
+void WriteRowRun(MaskedWriter& out, int32_t low, int32_t high) {
   const int32_t low_byte = low >> 3;
   const int32_t high_byte = high >> 3;
   if (low_byte == high_byte) {
@@ -44,7 +42,7 @@ void WriteRowRun(MaskedWriter& out, int32_t first, int32_t last) {
     return;
   }
   const int32_t whole = high_byte - low_byte - 1;
-  if (rightward) {
+  if constexpr (kRightward) {
     out.Write(ByteOf(low), BitsBetween(low, 7));
     out.WriteWhole(static_cast<uint16_t>(low_byte + 1), whole, 1);
     out.Write(ByteOf(high), BitsBetween(0, high));
@@ -55,20 +53,35 @@ void WriteRowRun(MaskedWriter& out, int32_t first, int32_t last) {
   }
 }
 
-// Bresenham along x, a row at a time; the pixels of a run inside one byte
-// of one row are merged into a single write.
-void DrawXMajor(MaskedWriter& out, int x, int y, int dx, int dy) {
-  const int32_t step = dx >= 0 ? 1 : -1;
-  XMajorRows rows(std::abs(dx), dy);
-  int32_t place = BitPlace(x, y);
+// Bresenham along x from `place`, `run` pixels to one side and `dy` rows
+// down, a row at a time; the pixels of a run inside one byte of one row are
+// merged into a single write.
+template <bool kRightward>
+void WalkXMajor(MaskedWriter& out, int32_t place, int32_t run, int32_t dy) {
+  XMajorRows rows(run, dy);
   for (;;) {
     const XMajorRows::Row row = rows.Next();
-    const int32_t last = place + (row.pixels - 1) * step;
-    WriteRowRun(out, place, last);
+    const int32_t span = row.pixels - 1;
+    if constexpr (kRightward) {
+      WriteRowRun<true>(out, place, place + span);
+      place += row.pixels;
+    } else {
+      WriteRowRun<false>(out, place - span, place);
+      place -= row.pixels;
+    }
     if (row.last) {
       return;
     }
-    place = last + step + kPlacesPerRow;
+    place += kPlacesPerRow;
+  }
+}
+
+void DrawXMajor(MaskedWriter& out, int x, int y, int dx, int dy) {
+  const int32_t place = BitPlace(x, y);
+  if (dx >= 0) {
+    WalkXMajor<true>(out, place, dx, dy);
+  } else {
+    WalkXMajor<false>(out, place, -dx, dy);
   }
 }
 
