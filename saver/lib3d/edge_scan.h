@@ -16,10 +16,13 @@ namespace lib3d::edge_scan {
 // column is x / 8 truncating, as the page address has it; an edge known to
 // stay at x >= 0 (every edge, unless the clip rectangle reaches left of the
 // screen) takes it with a plain shift.
+// The bit comes from a table: a load instead of a variable shift, which
+// x86 can only take through CL.
 template <bool kNonNegativeX>
 EdgePixel PixelAt(int32_t x, int32_t row_base) {
+  static constexpr uint8_t kBits[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
   const int32_t column = kNonNegativeX ? x >> 3 : x / 8;
-  return {static_cast<uint16_t>(row_base + column), PixelBit(x)};
+  return {static_cast<uint16_t>(row_base + column), kBits[x & 7]};
 }
 
 // One side's half of the table's rows. With kChecked, rows beyond the table
