@@ -175,7 +175,8 @@ class GroundProjection : public ProjectionRows {
  public:
   explicit GroundProjection(const Viewer& viewer) : ProjectionRows(viewer) {}
 
-  void Project(const GroundPoint& point, ScreenPoint& out) const {
+  // False when NOT_VISIBLE was set in out.x.
+  bool Project(const GroundPoint& point, ScreenPoint& out) const {
     const int32_t depth = Component(2, point.x, 0, point.z);
     if (depth > 0) {
       const int32_t x = Add(Scaled(scaleX_, Component(0, point.x, 0, point.z), depth), centreX_);
@@ -184,11 +185,12 @@ class GroundProjection : public ProjectionRows {
         if (y > -kLimit && y < kLimit) {
           out.x = static_cast<int16_t>(x);
           out.y = static_cast<int16_t>(y);
-          return;
+          return true;
         }
       }
     }
     out.x = static_cast<int16_t>(out.x | NOT_VISIBLE);
+    return false;
   }
 
  private:

@@ -144,24 +144,29 @@ void Ground::DrawLights() {
 }
 
 // Each light is projected in registers, its record written once in absolute
-// screen coordinates and its pixel plotted from them at once; a light that
-// cannot be drawn keeps its old record with NOT_VISIBLE set in x, which the
-// plotter's clip test then skips.
+// screen coordinates and its pixel plotted from them at once. A light that
+// cannot be drawn keeps its old record with NOT_VISIBLE set in x, moved by
+// the viewport's left edge: NOT_VISIBLE | x + left is below left, or after
+// the 16-bit wrap at least left + 32768, so such a record can reach the
+// plotter's clip rectangle only when that is 32768 pixels wide or more.
 void Ground::ProjectAndPlot(int page, int16_t count) {
   const lib3d::GroundProjection projection(viewer_);
   const int16_t left = lib3d::ClipRect.left;
   const int16_t top = lib3d::ClipRect.top;
+  const bool hiddenStayHidden = lib3d::ClipRect.right - left < 32768;
   GroundLight* const lights = lights_.get();  // not read again after every byte stored
   lib3d::PointPlotter plotter;
   for (int16_t i = 0; i < count; ++i) {
     lib3d::ColouredScreenPoint& record = lights[i].page[page];
     lib3d::ScreenPoint point{record.x, record.y};
-    projection.Project(lights[i].position, point);
+    const bool shown = projection.Project(lights[i].position, point);
     const auto x = static_cast<int16_t>(point.x + left);
     const auto y = static_cast<int16_t>(point.y + top);
     record.x = x;
     record.y = y;
-    plotter.Plot(x, y, record.colour);
+    if (shown || !hiddenStayHidden) {
+      plotter.Plot(x, y, record.colour);
+    }
   }
   lib3d::PointPlotter::Finish();
 }

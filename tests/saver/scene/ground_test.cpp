@@ -136,7 +136,7 @@ TEST_F(GroundTest, RecyclesPastTheNearEdgeOutsideGroundViews) {
 }
 
 struct LightView {
-  int16_t left, top, right, bottom;  // the viewport
+  int16_t left, top, right, bottom;  // the clip rectangle
   double eyeX, eyeY, eyeZ;
   double targetX, targetY, targetZ;
 };
@@ -144,31 +144,34 @@ struct LightView {
 // Drawing the lights projects every record through the viewer and plots the
 // list: the same records, pixels, latches and set/reset colour as
 // Viewer::ProjectGroundPoint on each light and PlotColouredPoints after,
-// in viewports away from the corner and from eyes high, low and on the
-// ground (where many lights project too far out or lie behind).
+// in clip rectangles away from the corner, past the screen's left edge and
+// wider than 32767 pixels, and from eyes high, low and on the ground (where many
+// lights project too far out or lie behind).
 TEST_F(GroundTest, DrawsWhatProjectingEachLightThenPlottingThemDraws) {
   const LightView views[] = {
       {0, 0, 639, 349, -350, 1900, -860, 0, 500, 3000},
       {0, 50, 639, 205, 2000, 300, 9000, -1000, 0, -4000},
       {100, 30, 500, 300, 0, 40, 14000, 300, 20, 0},
       {37, 0, 602, 349, 500, 6000, 0, 400, 0, 10},
+      {-30, 0, 639, 349, -350, 1900, -860, 0, 500, 3000},
+      {-32000, 0, 1000, 349, -350, 1900, -860, 0, 500, 3000},  // hidden records may come inside
   };
   constexpr int16_t kLights = 2000;
   SetUpGround(kLights, kLights);
   const pc::Vga& vga = pc::TheMachine().vga();
   for (const LightView& v : views) {
     SCOPED_TRACE(v.left);
-    graphics().DefineViewport(3, v.left, v.top, v.right, v.bottom, 1, 0);
-    graphics().SelectViewport(3);
+    // Both pages alike, and the records of page 1 as those of page 0.
+    graphics().ResetPages();
+    graphics().ClearViewport();
+    // Only the clip rectangle: the ground reads nothing else of the viewport.
+    lib3d::ClipRect = {v.left, v.top, v.right, v.bottom};
     viewer().SetMagnification(0);
     viewer().SetPosition(v.eyeX, v.eyeY, v.eyeZ);
     viewer().SetTarget(v.targetX, v.targetY, v.targetZ);
     viewer().AimAtTarget();
     viewer().UpdateMatrix();
     ground().MoveLights(125);
-    // Both pages alike, and the records of page 1 as those of page 0.
-    graphics().ResetPages();
-    graphics().ClearViewport();
     std::vector<scene::GroundLight> reference(kLights);
     for (int16_t i = 0; i < kLights; ++i) {
       ground().light(i).page[1] = ground().light(i).page[0];
@@ -194,7 +197,9 @@ TEST_F(GroundTest, DrawsWhatProjectingEachLightThenPlottingThemDraws) {
                  want.y >= lib3d::ClipRect.top && want.y <= lib3d::ClipRect.bottom;
     }
     EXPECT_GT(plotted, 50);
-    EXPECT_LT(plotted, kLights);
+    if (v.right - v.left < 32768) {
+      EXPECT_LT(plotted, kLights);
+    }
     for (uint16_t offset = 0; offset < pc::kPageBytes; ++offset) {
       for (int plane = 0; plane < 4; ++plane) {
         ASSERT_EQ(vga.PlaneByte(plane, static_cast<uint16_t>(0x8000 + offset)),
@@ -207,6 +212,7 @@ TEST_F(GroundTest, DrawsWhatProjectingEachLightThenPlottingThemDraws) {
     EXPECT_EQ(vga.GraphicsRegisterValue(pc::kBitMask), 0xFF);
     EXPECT_EQ(vga.GraphicsRegisterValue(pc::kEnableSetReset), 0);
   }
+  graphics().SelectViewport(1);
 }
 
 std::array<uint8_t, 3> DacOf(int paletteColour) {
