@@ -63,7 +63,7 @@ class SideRows {
 // down (on a left-going edge the first is the rightmost). The walk makes
 // exactly dy steps down before the far end, which closes the last row.
 template <bool kNonNegativeX, int kStep, typename Rows>
-void ScanXMajor(const LineEnds& e, Rows rows, int row) {
+[[gnu::always_inline]] inline void ScanXMajor(const LineEnds& e, Rows rows, int row) {
   const int32_t two_dy = 2 * (e.y2 - e.y1);
   const int32_t run = kStep * (e.x2 - e.x1);
   const int32_t down = two_dy - 2 * run;
@@ -90,7 +90,7 @@ void ScanXMajor(const LineEnds& e, Rows rows, int row) {
 
 // Bresenham along y: one pixel per row.
 template <bool kNonNegativeX, int kStep, typename Rows>
-void ScanYMajor(const LineEnds& e, Rows rows, int row) {
+[[gnu::always_inline]] inline void ScanYMajor(const LineEnds& e, Rows rows, int row) {
   const int32_t two_drift = 2 * kStep * (e.x2 - e.x1);
   const int32_t dy = e.y2 - e.y1;
   const int32_t across = two_drift - 2 * dy;
@@ -111,7 +111,7 @@ void ScanYMajor(const LineEnds& e, Rows rows, int row) {
 }
 
 template <bool kNonNegativeX, int kStep, typename Rows>
-void ScanFrom(const LineEnds& e, Rows rows, int row) {
+[[gnu::always_inline]] inline void ScanFrom(const LineEnds& e, Rows rows, int row) {
   if (kStep * (e.x2 - e.x1) >= e.y2 - e.y1) {
     ScanXMajor<kNonNegativeX, kStep>(e, rows, row);
   } else {
@@ -120,7 +120,7 @@ void ScanFrom(const LineEnds& e, Rows rows, int row) {
 }
 
 template <bool kNonNegativeX, typename Rows>
-void ScanFrom(const LineEnds& e, Rows rows, int row) {
+[[gnu::always_inline]] inline void ScanFrom(const LineEnds& e, Rows rows, int row) {
   if (e.x2 >= e.x1) {
     ScanFrom<kNonNegativeX, 1>(e, rows, row);
   } else {
