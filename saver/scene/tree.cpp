@@ -103,19 +103,17 @@ void Tree::GrowBranches() {
 // behind the eye or none is on the screen.
 void Tree::Project() {
   const int page = graphics_.activePage;
-  bool behind = false;
-  bool anyVisible = false;
   const lib3d::PointProjection projection(viewer_, kMarginY, kMarginX);
-  for (int i = 0; i < kTreeVertices; ++i) {
-    int32_t depth = 0;
-    projection.Project(vertices_[i].world, vertices_[i].page[page], depth);
-    if (i == 0) {
-      depthKey = depth;
-    }
+  int32_t depth = 0;
+  int16_t anyVisible = projection.Project(vertices_[0].world, vertices_[0].page[page], depth);
+  depthKey = depth;
+  bool behind = depth <= 0;
+  for (int i = 1; i < kTreeVertices; ++i) {
+    anyVisible = static_cast<int16_t>(
+        anyVisible | projection.Project(vertices_[i].world, vertices_[i].page[page], depth));
     behind = behind || depth <= 0;
-    anyVisible = anyVisible || vertices_[i].page[page].visible != 0;
   }
-  if (behind || !anyVisible) {
+  if (behind || anyVisible == 0) {
     depthKey = 0;
   }
 }
