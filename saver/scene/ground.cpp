@@ -116,6 +116,8 @@ void Ground::MoveLights(int16_t speed) {
   // not read again after every coordinate stored.
   GroundLight* const lights = lights_.get();
   const int16_t count = active;
+  // Four lights a pass: the loop's own count and jump cost as much as a move.
+#pragma GCC unroll 4
   for (int16_t i = 0; i < count; ++i) {
     GroundLight& light = lights[i];
     light.position.z = static_cast<int16_t>(light.position.z + speed);
