@@ -101,10 +101,15 @@ void Scene::SortByDepth() {
   });
 }
 
+// The objects draw themselves and never change the table, so its address,
+// size and list are read once, not again after every object drawn.
 void Scene::DrawSorted() {
-  for (int16_t i = 0; i < count_; ++i) {
-    if (table_[i].depthKey != 0) {
-      objects_[table_[i].object]->Draw();
+  const SceneEntry* const table = table_.get();
+  Drawable* const* const objects = objects_.get();
+  const int16_t count = count_;
+  for (int16_t i = 0; i < count; ++i) {
+    if (table[i].depthKey != 0) {
+      objects[table[i].object]->Draw();
     }
   }
 }
