@@ -1,5 +1,7 @@
 #include "saver/lib3d/fill_polygon.h"
 
+#include <algorithm>
+
 #include "saver/lib3d/draw_state.h"
 #include "saver/lib3d/edge_scan.h"
 #include "saver/lib3d/edge_table.h"
@@ -265,6 +267,29 @@ void FillInsideTriangle(const ScreenPoint* v, const TriangleChains& chains, cons
   RestoreVgaState();
 }
 
+// A triangle that reaches the clip rectangle's rows but lies wholly left or
+// wholly right of it, as the clipping path takes one: every edge is
+// rejected beside the rectangle, so both sides of each visible row record
+// the near column's boundary code, and the colour goes out for rows that
+// are all skipped. False, doing nothing, for any other triangle.
+bool FillTriangleBeside(const ScreenPoint* v, const TriangleChains& chains, const Rect& clip,
+                        uint8_t colour) {
+  const int32_t width = clip.right - clip.left;
+  const int32_t height = clip.bottom - clip.top;
+  const bool left = v[0].x < 0 && v[1].x < 0 && v[2].x < 0;
+  const bool right = v[0].x > width && v[1].x > width && v[2].x > width;
+  if (!(left || right) || width < 0 || height >= kEdgeTableRows) {
+    return false;
+  }
+  const int32_t first = std::max<int32_t>(v[chains.top()].y, 0) + clip.top;
+  const int32_t last = std::min<int32_t>(v[chains.bottom()].y, height) + clip.top;
+  edge_scan::SideRows<true>(EdgeSide::kLeft).RecordBoundary(0, first, last, left);
+  edge_scan::SideRows<true>(EdgeSide::kRight).RecordBoundary(0, first, last, left);
+  SelectSolidColour(colour);
+  RestoreVgaState();
+  return true;
+}
+
 // The chains of a polygon, top to bottom, or nothing when its vertices share
 // one y.
 struct Chains {
@@ -312,6 +337,9 @@ void FillConvexPolygon(const ScreenPoint* vertices, int16_t count, uint8_t colou
     }
     if (vertices[chains.bottom()].y < 0 || vertices[chains.top()].y > clip.bottom - clip.top) {
       RestoreVgaState();  // wholly above or below: no edge reaches a row, no row is filled
+      return;
+    }
+    if (FillTriangleBeside(vertices, chains, clip, colour)) {
       return;
     }
   }

@@ -1,5 +1,5 @@
 // The polygon filler's shortcuts for a triangle inside the clip rectangle and
-// one wholly above or below it, held to the general path that clips every
+// one wholly above, below or beside it, held to the general path that clips every
 // edge and resolves every row's boundary codes: the same pixels, registers,
 // latches and table rows.
 #include "saver/lib3d/fill_polygon.h"
@@ -49,10 +49,11 @@ CardState ReadCard() {
   return s;
 }
 
-// The table's rows as bytes, for comparing one fill's rows with another's.
-std::vector<uint8_t> TableRows(int rows) {
+// The whole table as bytes, for comparing what one fill left in it with
+// what another did.
+std::vector<uint8_t> TableRows() {
   const auto* bytes = reinterpret_cast<const uint8_t*>(EdgeTable.data());
-  return {bytes, bytes + rows * sizeof(EdgeRow)};
+  return {bytes, bytes + sizeof(EdgeTable)};
 }
 
 // Shapes where the choice of top vertex, top edge and left chain could go
@@ -74,18 +75,19 @@ bool Before(ScreenPoint a, ScreenPoint b) {
 class FillPolygonTest : public lib3d_test::Lib3dTest {
  protected:
   // Fills `t` as the scene does on page 0 and with the general path on
-  // page 1, which started alike, and checks that both leave the same.
+  // page 1, which started alike, each from the same table, and checks that
+  // both leave the same.
   void FillBothWays(const Triangle& t, uint8_t colour) {
-    const int top = std::min({t[0].y, t[1].y, t[2].y});
-    const int rows = std::min(std::max({t[0].y, t[1].y, t[2].y}) + 1 - top, kEdgeTableRows);
+    const auto table_before = EdgeTable;
     DrawPage = kPage0Segment;
     FillConvexPolygon(t.data(), 3, colour);
     const CardState shortcut = ReadCard();
-    const std::vector<uint8_t> shortcut_rows = TableRows(rows);
+    const std::vector<uint8_t> shortcut_rows = TableRows();
+    EdgeTable = table_before;
     DrawPage = kPage1Segment;
     FillPolygonClipped(t.data(), 3, colour);
     EXPECT_EQ(shortcut, ReadCard()) << Describe(t);
-    EXPECT_EQ(shortcut_rows, TableRows(rows)) << Describe(t);
+    EXPECT_EQ(shortcut_rows, TableRows()) << Describe(t);
   }
 
   static std::string Describe(const Triangle& t) {
@@ -120,12 +122,15 @@ TEST_F(FillPolygonTest, TrianglesFillAsTheClippingPathDoes) {
       if (std::max({t[0].y, t[1].y, t[2].y}) <= height) triangles.push_back(t);
     }
     // Bird-sized triangles, and some up to the whole clip rectangle, inside
-    // it; then others across its sides and wholly beside, above or below it.
-    for (int i = 0; i < 400; ++i) {
+    // it; then others across its sides and wholly beside, above or below
+    // it; then more wholly left or right of it.
+    for (int i = 0; i < 450; ++i) {
       const int spread = i % 10 == 0 ? 400 : 12;
       const bool inside = i < 300;
       const int margin = inside ? 0 : 40;
-      const int cx = random.Next(-margin, width + margin);
+      const bool beside = i >= 400;
+      const int cx = beside ? (i % 2 == 0 ? random.Next(-40, -13) : width + random.Next(13, 40))
+                            : random.Next(-margin, width + margin);
       const int cy = random.Next(-margin, height + margin);
       Triangle t;
       for (ScreenPoint& p : t) {
