@@ -12,17 +12,44 @@
 
 namespace lib3d::edge_scan {
 
+// What an edge's x is known to be: anything, >= 0, or within the page's
+// 640 columns.
+enum class XRange : uint8_t { kAny, kNonNegative, kPage };
+
+constexpr int kPageColumns = kBytesPerRow * 8;
+
+// Each page column's byte column and bit.
+struct PageColumns {
+  uint8_t byte[kPageColumns];
+  uint8_t bit[kPageColumns];
+};
+
+constexpr PageColumns MakePageColumns() {
+  PageColumns columns{};
+  for (int x = 0; x < kPageColumns; ++x) {
+    columns.byte[x] = static_cast<uint8_t>(x >> 3);
+    columns.bit[x] = static_cast<uint8_t>(0x80 >> (x & 7));
+  }
+  return columns;
+}
+
+inline constexpr PageColumns kColumnsOfPage = MakePageColumns();
+
 // The pixel at column x of the row starting at byte `row_base`. The byte
 // column is x / 8 truncating, as the page address has it; an edge known to
 // stay at x >= 0 (every edge, unless the clip rectangle reaches left of the
-// screen) takes it with a plain shift.
-// The bit comes from a table: a load instead of a variable shift, which
-// x86 can only take through CL.
-template <bool kNonNegativeX>
+// screen) takes it with a plain shift, and one known to stay on the page
+// takes byte and bit from tables. Otherwise the bit comes from a table
+// too: a load instead of a variable shift, which x86 only does through CL.
+template <XRange kRange>
 EdgePixel PixelAt(int32_t x, int32_t row_base) {
-  static constexpr uint8_t kBits[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
-  const int32_t column = kNonNegativeX ? x >> 3 : x / 8;
-  return {static_cast<uint16_t>(row_base + column), kBits[x & 7]};
+  if constexpr (kRange == XRange::kPage) {
+    return {static_cast<uint16_t>(row_base + kColumnsOfPage.byte[x]), kColumnsOfPage.bit[x]};
+  } else {
+    static constexpr uint8_t kBits[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
+    const int32_t column = kRange == XRange::kNonNegative ? x >> 3 : x / 8;
+    return {static_cast<uint16_t>(row_base + column), kBits[x & 7]};
+  }
 }
 
 // One side's half of the table's rows. With kChecked, rows beyond the table
@@ -62,7 +89,7 @@ class SideRows {
 // Each row keeps its first pixel and its last, the one before the step
 // down (on a left-going edge the first is the rightmost). The walk makes
 // exactly dy steps down before the far end, which closes the last row.
-template <bool kNonNegativeX, int kStep, typename Rows>
+template <XRange kRange, int kStep, typename Rows>
 [[gnu::always_inline]] inline void ScanXMajor(const LineEnds& e, Rows rows, int row) {
   const int32_t two_dy = 2 * (e.y2 - e.y1);
   const int32_t run = kStep * (e.x2 - e.x1);
@@ -71,8 +98,8 @@ template <bool kNonNegativeX, int kStep, typename Rows>
   int32_t x = e.x1;
   int32_t row_base = e.y1 * kBytesPerRow;
   const auto record = [&](int32_t first, int32_t last) {
-    rows.Record(row, PixelAt<kNonNegativeX>(kStep > 0 ? first : last, row_base),
-                PixelAt<kNonNegativeX>(kStep > 0 ? last : first, row_base));
+    rows.Record(row, PixelAt<kRange>(kStep > 0 ? first : last, row_base),
+                PixelAt<kRange>(kStep > 0 ? last : first, row_base));
   };
   for (const int32_t end_base = e.y2 * kBytesPerRow; row_base < end_base;
        row_base += kBytesPerRow, ++row) {
@@ -89,7 +116,7 @@ template <bool kNonNegativeX, int kStep, typename Rows>
 }
 
 // Bresenham along y: one pixel per row.
-template <bool kNonNegativeX, int kStep, typename Rows>
+template <XRange kRange, int kStep, typename Rows>
 [[gnu::always_inline]] inline void ScanYMajor(const LineEnds& e, Rows rows, int row) {
   const int32_t two_drift = 2 * kStep * (e.x2 - e.x1);
   const int32_t dy = e.y2 - e.y1;
@@ -99,7 +126,7 @@ template <bool kNonNegativeX, int kStep, typename Rows>
   const int32_t end_base = e.y2 * kBytesPerRow;
   for (int32_t row_base = e.y1 * kBytesPerRow; row_base <= end_base;
        row_base += kBytesPerRow, ++row) {
-    const EdgePixel pixel = PixelAt<kNonNegativeX>(x, row_base);
+    const EdgePixel pixel = PixelAt<kRange>(x, row_base);
     rows.Record(row, pixel, pixel);
     if (error >= 0) {
       x += kStep;
@@ -110,37 +137,38 @@ template <bool kNonNegativeX, int kStep, typename Rows>
   }
 }
 
-template <bool kNonNegativeX, int kStep, typename Rows>
+template <XRange kRange, int kStep, typename Rows>
 [[gnu::always_inline]] inline void ScanFrom(const LineEnds& e, Rows rows, int row) {
   if (kStep * (e.x2 - e.x1) >= e.y2 - e.y1) {
-    ScanXMajor<kNonNegativeX, kStep>(e, rows, row);
+    ScanXMajor<kRange, kStep>(e, rows, row);
   } else {
-    ScanYMajor<kNonNegativeX, kStep>(e, rows, row);
+    ScanYMajor<kRange, kStep>(e, rows, row);
   }
 }
 
-template <bool kNonNegativeX, typename Rows>
+template <XRange kRange, typename Rows>
 [[gnu::always_inline]] inline void ScanFrom(const LineEnds& e, Rows rows, int row) {
   if (e.x2 >= e.x1) {
-    ScanFrom<kNonNegativeX, 1>(e, rows, row);
+    ScanFrom<kRange, 1>(e, rows, row);
   } else {
-    ScanFrom<kNonNegativeX, -1>(e, rows, row);
+    ScanFrom<kRange, -1>(e, rows, row);
   }
 }
 
 template <typename Rows>
 void Scan(const LineEnds& e, Rows rows, int row) {
   if (e.x1 >= 0 && e.x2 >= 0) {  // every pixel between them too
-    ScanFrom<true>(e, rows, row);
+    ScanFrom<XRange::kNonNegative>(e, rows, row);
   } else {
-    ScanFrom<false>(e, rows, row);
+    ScanFrom<XRange::kAny>(e, rows, row);
   }
 }
 
 // ScanInsideEdge without its checks, inline: for an edge going down
-// (y1 <= y2) at x >= 0 whose rows row..row + y2 - y1 all lie in the table.
+// (y1 <= y2) within the page's columns whose rows row..row + y2 - y1 all
+// lie in the table.
 [[gnu::always_inline]] inline void ScanDownEdge(const LineEnds& e, EdgeSide side, int row) {
-  ScanFrom<true>(e, SideRows<false>(side), row);
+  ScanFrom<XRange::kPage>(e, SideRows<false>(side), row);
 }
 
 }  // namespace lib3d::edge_scan

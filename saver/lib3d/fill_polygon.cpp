@@ -223,11 +223,13 @@ class TriangleChains {
 
 // True when every corner lies inside the clip rectangle, so that every edge
 // does and none needs clipping, and the rectangle, like every viewport on
-// the screen, lies at x >= 0 and has fewer rows than the table.
+// the screen, lies within the page's columns and has fewer rows than the
+// table.
 bool TriangleInside(const ScreenPoint* v, const TriangleChains& chains, const Rect& clip) {
   const auto width = static_cast<uint32_t>(clip.right - clip.left);
   const auto height = static_cast<uint32_t>(clip.bottom - clip.top);
-  return clip.left >= 0 && height < static_cast<uint32_t>(kEdgeTableRows) &&
+  return clip.left >= 0 && clip.right < edge_scan::kPageColumns &&
+         height < static_cast<uint32_t>(kEdgeTableRows) &&
          static_cast<uint32_t>(v[chains.top()].y) <= height &&
          static_cast<uint32_t>(v[chains.bottom()].y) <= height &&
          static_cast<uint32_t>(v[0].x) <= width && static_cast<uint32_t>(v[1].x) <= width &&
