@@ -77,20 +77,23 @@ int16_t PolyModel::TurnsFront(const std::array<lib3d::ScreenPoint, 3>& p) {
 
 void PolyModel::EraseBox() {
   // Every vertex widens the box, visible or not: one behind the eye still
-  // holds the coordinates of its last projection on this page.
-  eraseBox = eraseBoxStart;
+  // holds the coordinates of its last projection on this page. The box is
+  // grown in locals, which the stores to the model's own fields would
+  // otherwise force back to memory after every vertex.
+  ScreenBox box = eraseBoxStart;
   const int page = graphics_.activePage;
   for (const BirdVertex& v : vertices) {
     // Copied out first: the packed screen records give their fields no
     // alignment to bind a reference to.
     const int16_t x = v.screen[page].x;
     const int16_t y = v.screen[page].y;
-    eraseBox.minX = std::min(eraseBox.minX, x);
-    eraseBox.minY = std::min(eraseBox.minY, y);
-    eraseBox.maxX = std::max(eraseBox.maxX, x);
-    eraseBox.maxY = std::max(eraseBox.maxY, y);
+    box.minX = std::min(box.minX, x);
+    box.minY = std::min(box.minY, y);
+    box.maxX = std::max(box.maxX, x);
+    box.maxY = std::max(box.maxY, y);
   }
-  bgi::bar(eraseBox.minX, eraseBox.minY, eraseBox.maxX, eraseBox.maxY);
+  eraseBox = box;
+  bgi::bar(box.minX, box.minY, box.maxX, box.maxY);
 }
 
 void PolyModel::ClearDepthKeys() {
