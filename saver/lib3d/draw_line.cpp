@@ -1,6 +1,7 @@
 #include "saver/lib3d/draw_line.h"
 
 #include <cstdlib>
+#include <optional>
 #include <utility>
 
 #include "saver/lib3d/bresenham_rows.h"
@@ -169,22 +170,18 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, in
 
 void DrawLines(const ScreenLine* lines, int count, uint8_t colour, int16_t combine) {
   const Rect clip = ClipRect;
-  LineEnds line;
-  int i = 0;
-  while (i < count && !ClipToRect(lines[i], clip, line)) {
-    ++i;
-  }
-  if (i == count) {
-    return;  // nothing drawn: the card is not touched
-  }
-  SetGraphicsRegister(kDataRotateRegister, combine != 0 ? kFunctionXor : kFunctionReplace);
-  SelectSolidColour(colour);
-  MaskedWriter out;
-  DrawClipped(out, line);
-  for (++i; i < count; ++i) {
-    if (ClipToRect(lines[i], clip, line)) {
-      DrawClipped(out, line);
+  std::optional<MaskedWriter> out;  // made once the registers are set
+  for (int i = 0; i < count; ++i) {
+    LineEnds line;
+    if (!ClipToRect(lines[i], clip, line)) {
+      continue;
     }
+    if (!out) {
+      SetGraphicsRegister(kDataRotateRegister, combine != 0 ? kFunctionXor : kFunctionReplace);
+      SelectSolidColour(colour);
+      out.emplace();
+    }
+    DrawClipped(*out, line);
   }
 }
 
