@@ -8,7 +8,6 @@
 #include "saver/lib3d/draw_state.h"
 #include "saver/lib3d/edge_table.h"
 #include "saver/lib3d/line_clipper.h"
-#include "saver/lib3d/vga_registers.h"
 
 namespace lib3d::edge_scan {
 
