@@ -18,11 +18,19 @@ constexpr char kTwoPageModeName[] = "640 x 350";
 constexpr int kModeNameCompared = 9;
 constexpr int kPrintBufferBytes = 140;
 
+// The bit of column x within its byte. Left of the screen the remainder is
+// negative, a shift count the x86 shifter takes as 29 or more (the 286 on)
+// or as over 200 (the 8086): either moves the bit out, leaving 0.
+uint8_t ColumnMask(int16_t x) {
+  const int shift = x % 8;
+  return shift < 0 ? 0 : static_cast<uint8_t>(0x80 >> shift);
+}
+
 void SetClipEdges(const Rect& clip) {
   ClipEdges.leftByte = static_cast<uint16_t>(clip.left / 8);
   ClipEdges.rightByte = static_cast<uint16_t>(clip.right / 8);
-  ClipEdges.leftMask = static_cast<uint8_t>(0x80 >> (clip.left % 8));
-  ClipEdges.rightMask = static_cast<uint8_t>(0x80 >> (clip.right % 8));
+  ClipEdges.leftMask = ColumnMask(clip.left);
+  ClipEdges.rightMask = ColumnMask(clip.right);
 }
 
 }  // namespace

@@ -82,6 +82,15 @@ TEST_F(GraphicsTest, SelectViewportSetsClipRectangleAndEdgeColumns) {
   EXPECT_EQ(slot.bothPages, 1);
 }
 
+TEST_F(GraphicsTest, AViewportLeftOfTheScreenHasNoEdgeBitThere) {
+  graphics_->DefineViewport(4, -13, 0, -2, 100, 0, 0);
+  graphics_->SelectViewport(4);
+  EXPECT_EQ(ClipEdges.leftByte, static_cast<uint16_t>(-1));
+  EXPECT_EQ(ClipEdges.rightByte, 0);
+  EXPECT_EQ(ClipEdges.leftMask, 0);
+  EXPECT_EQ(ClipEdges.rightMask, 0);
+}
+
 TEST_F(GraphicsTest, TextBackgroundAtTheCornerStartsAtColumnZeroOnePixelNarrower) {
   bgi::setfillstyle(bgi::SOLID_FILL, 7);
   bgi::bar(0, 0, 100, 30);
