@@ -50,9 +50,10 @@ class PointClip {
 // The coloured plotter's pixel by pixel work, for a caller that makes its
 // points one at a time: made with set/reset enabled on all planes and
 // ClipRect read once, it plots each pixel inside that rectangle, sending
-// the set/reset colour and the bit mask only when they change from the
-// previous pixel's (ground lights share few colours and many share a
-// column). Finish leaves the registers as the graphics kernel expects them.
+// the set/reset colour and the bit mask before each one: two OUTs cost less
+// than the comparisons that would skip them, which scattered lights make
+// unpredictable. Finish leaves the registers as the graphics kernel expects
+// them.
 class PointPlotter {
  public:
   // Inline, so that the plotter's state stays in registers in the caller's
@@ -63,15 +64,8 @@ class PointPlotter {
     if (!clip_.Inside(x, y)) {
       return;
     }
-    if (colour != colour_) {
-      SetGraphicsRegister(kSetResetRegister, colour);
-      colour_ = colour;
-    }
-    const uint8_t bit = PixelBit(x);
-    if (bit != mask_) {
-      SetGraphicsRegister(kBitMaskRegister, bit);
-      mask_ = bit;
-    }
+    SetGraphicsRegister(kSetResetRegister, colour);
+    SetGraphicsRegister(kBitMaskRegister, PixelBit(x));
     page_.Exchange(PixelOffset(x, y));
   }
 
@@ -80,8 +74,6 @@ class PointPlotter {
  private:
   PointClip clip_;
   DrawPageBytes page_;
-  int colour_ = -1;  // unknown until the first pixel
-  int mask_ = -1;
 };
 
 }  // namespace lib3d
