@@ -31,14 +31,13 @@ MaskedExchanges::OffsetRange MaskedExchanges::HiddenOffsets(uint16_t segment,
 }
 
 // The card ends as the plain string would leave it: the last exchange's
-// read in the latches, the shown-page flag, and the last bit mask sent,
-// through the same OUT the program would have made.
-void MaskedExchanges::Finish(Vga& vga, bool mask_sent, uint8_t mask, bool latched, uint32_t latches,
+// read in the latches (as they were if there was none), the shown-page
+// flag, and the last bit mask sent, through the same OUT the program would
+// have made.
+void MaskedExchanges::Finish(Vga& vga, bool mask_sent, uint8_t mask, uint32_t latches,
                              bool shown_written) {
-  if (latched) {
-    vga.latches_ = latches;
-    vga.shown_page_written_ = vga.shown_page_written_ || shown_written;
-  }
+  vga.latches_ = latches;
+  vga.shown_page_written_ = vga.shown_page_written_ || shown_written;
   if (mask_sent) outport(0x3CE, static_cast<uint16_t>(mask << 8 | kBitMask));
 }
 

@@ -33,7 +33,8 @@ class MaskedExchanges {
         hidden_(RememberedHiddenOffsets(segment, vga_.display_start_)),
         segment_(segment),
         value_(value),
-        display_start_(vga_.display_start_) {
+        display_start_(vga_.display_start_),
+        latches_(vga_.latches_) {
     WriteState whole = vga_.write_;
     whole.bit_mask = 0xFFFFFFFFu;
     whole_byte_ = EffectOfExchange(whole, value);
@@ -42,9 +43,7 @@ class MaskedExchanges {
     mask_sent_ = false;
   }
   [[gnu::always_inline]] ~MaskedExchanges() {
-    if (mask_sent_ || latched_) {
-      Finish(vga_, mask_sent_, mask_, latched_, latches_, shown_written_);
-    }
+    Finish(vga_, mask_sent_, mask_, latches_, shown_written_);
   }
   MaskedExchanges(const MaskedExchanges&) = delete;
   MaskedExchanges& operator=(const MaskedExchanges&) = delete;
@@ -102,7 +101,6 @@ class MaskedExchanges {
     const uint32_t old = planes_[at];
     planes_[at] = (old & keep_) ^ flip_;
     latches_ = old;
-    latched_ = true;
   }
   // A byte of the shown page, or outside the video window, where nothing
   // answers and the card is not reached.
@@ -116,8 +114,7 @@ class MaskedExchanges {
     Apply(at);
     shown_written_ |= static_cast<uint16_t>(at - display_start_) < kPageBytes;
   }
-  static void Finish(Vga& vga, bool mask_sent, uint8_t mask, bool latched, uint32_t latches,
-                     bool shown_written);
+  static void Finish(Vga& vga, bool mask_sent, uint8_t mask, uint32_t latches, bool shown_written);
 
   Vga& vga_;
   uint32_t* planes_;
@@ -129,10 +126,9 @@ class MaskedExchanges {
   ExchangeEffect whole_byte_{};  // the exchange with bit mask FFh
   uint32_t keep_ = 0;
   uint32_t flip_ = 0;
-  uint32_t latches_ = 0;
+  uint32_t latches_;  // the card's until the first exchange
   uint8_t mask_ = 0;
   bool mask_sent_ = false;
-  bool latched_ = false;
   bool shown_written_ = false;
 };
 
