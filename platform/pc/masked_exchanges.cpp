@@ -34,11 +34,10 @@ MaskedExchanges::OffsetRange MaskedExchanges::HiddenOffsets(uint16_t segment,
 // read in the latches (as they were if there was none), the shown-page
 // flag, and the last bit mask sent, through the same OUT the program would
 // have made.
-void MaskedExchanges::Finish(Vga& vga, bool mask_sent, uint8_t mask, uint32_t latches,
-                             bool shown_written) {
+void MaskedExchanges::Finish(Vga& vga, uint16_t sent_mask, uint32_t latches, bool shown_written) {
   vga.latches_ = latches;
   vga.shown_page_written_ = vga.shown_page_written_ || shown_written;
-  if (mask_sent) outport(0x3CE, static_cast<uint16_t>(mask << 8 | kBitMask));
+  if (sent_mask != kNoMaskSent) outport(0x3CE, static_cast<uint16_t>(sent_mask << 8 | kBitMask));
 }
 
 }  // namespace pc

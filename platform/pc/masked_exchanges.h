@@ -38,13 +38,10 @@ class MaskedExchanges {
     WriteState whole = vga_.write_;
     whole.bit_mask = 0xFFFFFFFFu;
     whole_byte_ = EffectOfExchange(whole, value);
-    mask_ = vga_.graphics_[kBitMask];
-    SetBitMask(mask_);
-    mask_sent_ = false;
+    SetBitMask(vga_.graphics_[kBitMask]);
+    sent_mask_ = kNoMaskSent;
   }
-  [[gnu::always_inline]] ~MaskedExchanges() {
-    Finish(vga_, mask_sent_, mask_, latches_, shown_written_);
-  }
+  [[gnu::always_inline]] ~MaskedExchanges() { Finish(vga_, sent_mask_, latches_, shown_written_); }
   MaskedExchanges(const MaskedExchanges&) = delete;
   MaskedExchanges& operator=(const MaskedExchanges&) = delete;
 
@@ -53,8 +50,7 @@ class MaskedExchanges {
     const uint32_t bits = ReplicateByte(mask);
     keep_ = whole_byte_.keep | ~bits;
     flip_ = whole_byte_.flip & bits;
-    mask_ = mask;
-    mask_sent_ = true;
+    sent_mask_ = mask;
   }
 
   // XCHG with the byte at segment:offset.
@@ -114,7 +110,9 @@ class MaskedExchanges {
     Apply(at);
     shown_written_ |= static_cast<uint16_t>(at - display_start_) < kPageBytes;
   }
-  static void Finish(Vga& vga, bool mask_sent, uint8_t mask, uint32_t latches, bool shown_written);
+  // `sent_mask` is the last bit mask sent, or kNoMaskSent.
+  static void Finish(Vga& vga, uint16_t sent_mask, uint32_t latches, bool shown_written);
+  static constexpr uint16_t kNoMaskSent = 0x100;
 
   Vga& vga_;
   uint32_t* planes_;
@@ -127,8 +125,7 @@ class MaskedExchanges {
   uint32_t keep_ = 0;
   uint32_t flip_ = 0;
   uint32_t latches_;  // the card's until the first exchange
-  uint8_t mask_ = 0;
-  bool mask_sent_ = false;
+  uint16_t sent_mask_ = kNoMaskSent;
   bool shown_written_ = false;
 };
 
