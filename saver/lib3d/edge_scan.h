@@ -82,6 +82,28 @@ class SideRows {
   EdgeExtent EdgeRow::*member_;
 };
 
+// n / d for 0 <= n < 10000h and 1 <= d < 10000h as a multiply by d's
+// reciprocal rounded up, 2^32 / d + e / d with e < d: the excess adds less
+// than n / 2^32 < 1 / d to n / d, whose fraction is at most 1 - 1 / d, so
+// the quotient is exact.
+struct Reciprocals {
+  uint64_t of[kEdgeTableRows];  // 2^32 itself for d = 1
+};
+
+constexpr Reciprocals MakeReciprocals() {
+  Reciprocals r{};
+  for (uint64_t d = 1; d < kEdgeTableRows; ++d) {
+    r.of[d] = ((uint64_t{1} << 32) + d - 1) / d;
+  }
+  return r;
+}
+
+inline constexpr Reciprocals kReciprocals = MakeReciprocals();
+
+[[gnu::always_inline]] inline int32_t Quotient(int32_t n, int32_t d) {
+  return static_cast<int32_t>((static_cast<uint32_t>(n) * kReciprocals.of[d]) >> 32);
+}
+
 // Bresenham along x, as the line drawer steps: the error starts at
 // 2dy - |dx|; after each pixel the walk steps down a row when the error is
 // >= 0 (adding 2dy - 2|dx|), otherwise it stays on the row (adding 2dy).
@@ -114,6 +136,46 @@ template <XRange kRange, int kStep, typename Rows>
   record(x, e.x2);
 }
 
+// ScanXMajor for an edge on the page, dy < the table's rows, without a
+// loop per row whose count depends on the data. The first row takes
+// (|dx| - 1) / 2dy more pixels, the count of 2dy steps that bring the error
+// 2dy - |dx| to >= 0. After it the error lies in [0, 2dy) when the walk
+// steps down, so each later row starts with an error in
+// [2dy - 2|dx|, 4dy - 2|dx|) and takes q - 1 more pixels, q = |dx| / dy,
+// or q when the error is still below 0 after q - 1 steps.
+template <int kStep, typename Rows>
+[[gnu::always_inline]] inline void ScanXMajorOnPage(const LineEnds& e, Rows rows, int row) {
+  const int32_t dy = e.y2 - e.y1;
+  const int32_t two_dy = 2 * dy;
+  const int32_t run = kStep * (e.x2 - e.x1);
+  const int32_t down = two_dy - 2 * run;
+  const int32_t first_more = Quotient(run - 1, dy) >> 1;  // used only when dy > 0, so run > 0
+  const int32_t more = Quotient(run, dy) - 1;
+  const int32_t more_error = more * two_dy;
+  int32_t x = e.x1;
+  int32_t row_base = e.y1 * kBytesPerRow;
+  const auto record = [&](int32_t first, int32_t last) {
+    rows.Record(row, PixelAt<XRange::kPage>(kStep > 0 ? first : last, row_base),
+                PixelAt<XRange::kPage>(kStep > 0 ? last : first, row_base));
+  };
+  const int32_t end_base = e.y2 * kBytesPerRow;
+  if (row_base < end_base) {
+    int32_t error = two_dy - run + first_more * two_dy + down;
+    x += kStep * first_more;
+    record(e.x1, x);
+    x += kStep;
+    for (row_base += kBytesPerRow, ++row; row_base < end_base; row_base += kBytesPerRow, ++row) {
+      const int32_t stepped = error + more_error;
+      const int32_t short_of = stepped >> 31;  // -1 when one more step is needed, else 0
+      const int32_t last = x + kStep * (more - short_of);
+      record(x, last);
+      error = stepped + (two_dy & short_of) + down;
+      x = last + kStep;
+    }
+  }
+  record(x, e.x2);
+}
+
 // Bresenham along y: one pixel per row.
 template <XRange kRange, int kStep, typename Rows>
 [[gnu::always_inline]] inline void ScanYMajor(const LineEnds& e, Rows rows, int row) {
@@ -139,7 +201,11 @@ template <XRange kRange, int kStep, typename Rows>
 template <XRange kRange, int kStep, typename Rows>
 [[gnu::always_inline]] inline void ScanFrom(const LineEnds& e, Rows rows, int row) {
   if (kStep * (e.x2 - e.x1) >= e.y2 - e.y1) {
-    ScanXMajor<kRange, kStep>(e, rows, row);
+    if constexpr (kRange == XRange::kPage) {
+      ScanXMajorOnPage<kStep>(e, rows, row);
+    } else {
+      ScanXMajor<kRange, kStep>(e, rows, row);
+    }
   } else {
     ScanYMajor<kRange, kStep>(e, rows, row);
   }
