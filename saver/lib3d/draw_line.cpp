@@ -1,5 +1,6 @@
 #include "saver/lib3d/draw_line.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -143,7 +144,10 @@ bool ClipToRect(const ScreenLine& relative, const Rect& clip, LineEnds& line) {
   if (BothInside(line, clip)) {
     return true;
   }
-  if (clip.top > line.y2 || clip.bottom < line.y1 || !DifferencesFit16(line)) {
+  // Wholly above, below, left or right: nothing drawn, and the clipper,
+  // whose moved ends stay between the ends, would reject it too.
+  if (clip.top > line.y2 || clip.bottom < line.y1 || std::max(line.x1, line.x2) < clip.left ||
+      std::min(line.x1, line.x2) > clip.right || !DifferencesFit16(line)) {
     return false;
   }
   LineEnds after_vertical;

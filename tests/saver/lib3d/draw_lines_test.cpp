@@ -99,6 +99,8 @@ TEST_F(DrawLinesTest, SingleLinesAndRunsLeaveWhatTheReferenceLeaves) {
       {100, 100, 90, 200},    // y-major leftward
       {101, 100, 116, 180},   // y-major rightward
       {700, 0, 650, 300},     // wholly right: nothing drawn
+      {-50, -20, -10, 400},   // wholly left, beyond the top and the bottom: nothing drawn
+      {-300, 100, 50, 700},   // left of the clip once cut at the bottom: nothing drawn
       {-20, 10, 20, 10},      // clipped at the left edge
       {3, 0, 3, 349},         // vertical, whole height
       {8, 50, 23, 50},        // horizontal, two whole bytes
