@@ -15,6 +15,7 @@
 #include "platform/pc/machine.h"
 #include "platform/pc/vga.h"
 #include "saver/lib3d/draw_state.h"
+#include "saver/lib3d/edge_scan.h"
 #include "saver/lib3d/edge_table.h"
 #include "tests/saver/lib3d/lcg.h"
 #include "tests/saver/lib3d/lib3d_fixture.h"
@@ -151,6 +152,21 @@ TEST_F(FillPolygonTest, TrianglesFillAsTheClippingPathDoes) {
     ExpectPagesAlike();
   }
   EXPECT_GT(lib3d_test::InkCount(0), 10000);
+}
+
+// The x-major edge scan's row counts come from quotients taken by multiplying
+// with a reciprocal: exact for every edge height the table holds, from the
+// page's widths up to the largest 16-bit dividend.
+TEST(EdgeScanQuotient, IsExactForEveryTableHeight) {
+  int wrong = 0;
+  for (int32_t d = 1; d < kEdgeTableRows; ++d) {
+    for (const int32_t top : {2 * edge_scan::kPageColumns, 0x10000}) {
+      for (int32_t n = top == 0x10000 ? 0xFF00 : 0; n < top; ++n) {
+        wrong += edge_scan::Quotient(n, d) != n / d ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
