@@ -86,49 +86,60 @@ void DrawXMajor(MaskedWriter& out, int x, int y, int dx, int dy) {
   }
 }
 
-// One pixel left (kRightward false) or right: the new bit, with `offset`
-// moved when the step leaves the byte.
-template <bool kRightward>
-uint8_t StepAlongX(uint8_t bit, uint16_t& offset) {
-  constexpr uint8_t kEdge = kRightward ? 0x01 : 0x80;
-  if (bit == kEdge) {
-    offset = static_cast<uint16_t>(kRightward ? offset + 1 : offset - 1);
-    return kRightward ? 0x80 : 0x01;
+// Bresenham along y, one pixel per row, drifting `drift` (> 0) pixels
+// toward `side` (+1 right, -1 left) over the `dy` rows, for the shallower
+// of the y-major lines, whose steps along x come too often to be guessed:
+// the error's sign gives a mask that picks both the error's change and the
+// pixel place's, so the walk has no branch on it.
+void WalkRows(MaskedWriter& out, int32_t place, int32_t side, int32_t drift, int32_t dy) {
+  const int32_t stay = 2 * drift;
+  const int32_t back = -2 * dy;
+  int32_t error = 2 * drift - dy;
+  for (int32_t rows = dy + 1; rows > 0; --rows) {
+    out.Write(ByteOf(place), static_cast<uint8_t>(0x80 >> (place & 7)));
+    const int32_t stepping = ~(error >> 31);  // all ones when the error is >= 0
+    error += stay + (stepping & back);
+    place += kPlacesPerRow + (stepping & side);
   }
-  return static_cast<uint8_t>(kRightward ? bit >> 1 : bit << 1);
 }
 
-// Bresenham along y, one pixel per row, drifting `drift` (> 0) pixels to
-// one side over the `dy` rows.
+// Bresenham along y with the axes swapped, for steep lines: the x-major
+// walk hands out how many rows each pixel column gets, `drift` columns to
+// one side over `dy` rows, so a column's rows keep one mask and need no
+// error test.
 template <bool kRightward>
-void WalkYMajor(MaskedWriter& out, uint16_t offset, uint8_t bit, int drift, int dy) {
-  const int stay = 2 * drift;
-  const int move = 2 * drift - 2 * dy;
-  int error = 2 * drift - dy;
-  for (int rows = dy + 1; rows > 0; --rows) {
-    out.Write(offset, bit);
-    offset = static_cast<uint16_t>(offset + kBytesPerRow);
-    if (error >= 0) {
-      bit = StepAlongX<kRightward>(bit, offset);
-      error += move;
-    } else {
-      error += stay;
+void WalkColumns(MaskedWriter& out, int32_t place, int32_t drift, int32_t dy) {
+  XMajorRows columns(dy, drift);
+  for (;;) {
+    const XMajorRows::Row column = columns.Next();
+    const auto bit = static_cast<uint8_t>(0x80 >> (place & 7));
+    auto offset = ByteOf(place);
+    for (int32_t rows = column.pixels; rows > 0; --rows) {
+      out.Write(offset, bit);
+      offset = static_cast<uint16_t>(offset + kBytesPerRow);
     }
+    if (column.last) {
+      return;
+    }
+    place += column.pixels * kPlacesPerRow + (kRightward ? 1 : -1);
   }
 }
+
+// Lines at least this many rows per pixel column are walked a column at a
+// time: their columns are long enough to pay for the walk's division.
+constexpr int kColumnWalkSlope = 8;
 
 void DrawYMajor(MaskedWriter& out, int x, int y, int dx, int dy) {
-  const uint16_t offset = PixelOffset(x, y);
-  const uint8_t bit = PixelBit(x);
-  if (dx > 0) {
-    WalkYMajor<true>(out, offset, bit, dx, dy);
-  } else if (dx < 0) {
-    WalkYMajor<false>(out, offset, bit, -dx, dy);
-  } else {
-    for (int row = 0; row <= dy; ++row) {
-      out.Write(static_cast<uint16_t>(offset + row * kBytesPerRow), bit);
+  if (dy >= kColumnWalkSlope * std::abs(dx)) {
+    const int32_t place = BitPlace(x, y);
+    if (dx >= 0) {
+      WalkColumns<true>(out, place, dx, dy);
+    } else {
+      WalkColumns<false>(out, place, -dx, dy);
     }
+    return;
   }
+  WalkRows(out, BitPlace(x, y), dx < 0 ? -1 : 1, std::abs(dx), dy);
 }
 
 // The line in absolute coordinates, downward and clipped; false when

@@ -138,5 +138,25 @@ TEST_F(DrawLinesTest, SingleLinesAndRunsLeaveWhatTheReferenceLeaves) {
   }
 }
 
+// Steep lines are walked a pixel column at a time, the others a row at a
+// time: both sides of the slope that divides them, both directions, and
+// starts at every bit of a byte.
+TEST_F(DrawLinesTest, SteepLinesOfEverySlopeLeaveWhatTheReferenceLeaves) {
+  for (const int dy : {1, 8, 9, 16, 17, 63, 64, 65}) {
+    for (const int dx :
+         {-(dy - 1), -dy / 3, -(dy / 8) - 1, -(dy / 8), 0, dy / 8, dy / 8 + 1, dy / 3, dy - 1}) {
+      SCOPED_TRACE(testing::Message() << "dx " << dx << " dy " << dy);
+      const LineEnds line{100 + dy, 20, 100 + dy + dx, 20 + dy};
+      PrepareCard();
+      ReferenceLine(line, 6, 1);
+      const CardState reference = Take();
+      PrepareCard();
+      DrawLine(static_cast<int16_t>(line.x1), static_cast<int16_t>(line.y1),
+               static_cast<int16_t>(line.x2), static_cast<int16_t>(line.y2), 6, 1);
+      EXPECT_TRUE(reference == Take());
+    }
+  }
+}
+
 }  // namespace
 }  // namespace lib3d
