@@ -164,13 +164,18 @@ template <int kStep, typename Rows>
     x += kStep * first_more;
     record(e.x1, x);
     x += kStep;
+    // The error after a row's first q - 1 steps, and its last pixel but one.
+    int32_t stepped = error + more_error;
+    int32_t x_more = x + kStep * more;
+    const int32_t next_row_error = down + more_error;
+    const int32_t next_row_x = kStep * (more + 1);
     for (row_base += kBytesPerRow, ++row; row_base < end_base; row_base += kBytesPerRow, ++row) {
-      const int32_t stepped = error + more_error;
       const int32_t short_of = stepped >> 31;  // -1 when one more step is needed, else 0
-      const int32_t last = x + kStep * (more - short_of);
+      const int32_t last = x_more - kStep * short_of;
       record(x, last);
-      error = stepped + (two_dy & short_of) + down;
+      stepped += (two_dy & short_of) + next_row_error;
       x = last + kStep;
+      x_more = last + next_row_x;
     }
   }
   record(x, e.x2);
@@ -189,12 +194,13 @@ template <XRange kRange, int kStep, typename Rows>
        row_base += kBytesPerRow, ++row) {
     const EdgePixel pixel = PixelAt<kRange>(x, row_base);
     rows.Record(row, pixel, pixel);
-    if (error >= 0) {
-      x += kStep;
-      error += across;
-    } else {
-      error += two_drift;
-    }
+    // Selects rather than a branch, which the edge's slope leaves
+    // unpredictable: both next errors, then the one the sign picks (even
+    // odds, so that the compiler takes a conditional move).
+    const int32_t error_across = error + across;
+    const int32_t error_along = error + two_drift;
+    x += kStep & ~(error >> 31);
+    error = __builtin_expect_with_probability(error >= 0, true, 0.5) ? error_across : error_along;
   }
 }
 
