@@ -167,18 +167,12 @@ class TriangleChains {
  public:
   // False when the corners share one y.
   bool Find(const ScreenPoint* v) {
-    top_ = 0;
-    bottom_ = 0;
-    if (v[1].y < v[0].y) {
-      top_ = 1;
-    } else if (v[1].y > v[0].y) {
-      bottom_ = 1;
-    }
-    if (v[2].y < v[top_].y) {
-      top_ = 2;
-    } else if (v[2].y > v[bottom_].y) {
-      bottom_ = 2;
-    }
+    // Selects rather than branches: which corner is the top one is as good
+    // as random. A corner above the top cannot also lie below the bottom.
+    top_ = v[1].y < v[0].y ? 1 : 0;
+    bottom_ = v[1].y > v[0].y ? 1 : 0;
+    top_ = v[2].y < v[top_].y ? 2 : top_;
+    bottom_ = v[2].y > v[bottom_].y ? 2 : bottom_;
     if (v[top_].y == v[bottom_].y) {
       return false;
     }
