@@ -68,6 +68,32 @@ class MaskedExchanges {
     for (uint32_t i = 0; i < count; ++i) Exchange(static_cast<uint16_t>(offset + i));
   }
 
+  // `count` exchanges with the bytes `stride` apart from segment:offset on,
+  // the offset wrapping within the segment: a column of a steep line. The
+  // effect and the latches are held in locals, which the stores to the
+  // planes cannot reach, so the loop keeps them in registers.
+  [[gnu::always_inline]] void ExchangeColumn(uint16_t offset, uint32_t count, uint16_t stride) {
+    const uint32_t keep = keep_;
+    const uint32_t flip = flip_;
+    uint32_t* const planes = planes_;
+    const uint32_t window_base = window_base_;
+    const OffsetRange hidden = hidden_;
+    uint32_t latches = latches_;
+    for (uint32_t i = 0; i < count; ++i) {
+      if (offset - hidden.first < hidden.count) [[likely]] {
+        uint32_t& word = planes[window_base + offset];
+        latches = word;
+        word = (word & keep) ^ flip;
+      } else {
+        latches_ = latches;
+        ExchangeElsewhere(offset);
+        latches = latches_;
+      }
+      offset = static_cast<uint16_t>(offset + stride);
+    }
+    latches_ = latches;
+  }
+
   // Offsets of a segment (first + count <= 10000h).
   struct OffsetRange {
     uint32_t first = 0;

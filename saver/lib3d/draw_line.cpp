@@ -112,12 +112,7 @@ void WalkColumns(MaskedWriter& out, int32_t place, int32_t drift, int32_t dy) {
   XMajorRows columns(dy, drift);
   for (;;) {
     const XMajorRows::Row column = columns.Next();
-    const auto bit = static_cast<uint8_t>(0x80 >> (place & 7));
-    auto offset = ByteOf(place);
-    for (int32_t rows = column.pixels; rows > 0; --rows) {
-      out.Write(offset, bit);
-      offset = static_cast<uint16_t>(offset + kBytesPerRow);
-    }
+    out.WriteColumn(ByteOf(place), column.pixels, static_cast<uint8_t>(0x80 >> (place & 7)));
     if (column.last) {
       return;
     }

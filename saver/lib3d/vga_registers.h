@@ -76,6 +76,16 @@ class MaskedWriter {
     out_.Exchange(offset);
   }
 
+  // `rows` writes of `mask` down a pixel column from `offset`, a row apart,
+  // the offset wrapping at 16 bits.
+  [[gnu::always_inline]] void WriteColumn(uint16_t offset, int32_t rows, uint8_t mask) {
+    if (rows <= 0) {
+      return;
+    }
+    out_.SetBitMask(mask);
+    out_.ExchangeColumn(offset, static_cast<uint32_t>(rows), kBytesPerRow);
+  }
+
   // `count` whole bytes (mask FFh) from `offset`, stepping by `step` (+1 or
   // -1) with the 16-bit offset wrapping. Each byte is exchanged on its own,
   // so only the order decides which byte the latches hold afterwards: a

@@ -37,11 +37,13 @@ constexpr CardState kStates[] = {
     {"write mode 3", 0x03, 0x0A, 0x00, 0x07, 0x0F, 0xC3},
 };
 
-// A bit mask (is_mask) or an exchange at `value`; a run when count > 1.
+// A bit mask (is_mask) or an exchange at `value`; a run when count > 1,
+// a column of `count` bytes `stride` apart when stride is not 0.
 struct Step {
   bool is_mask;
   uint16_t value;
   uint32_t count = 1;
+  uint16_t stride = 0;
 };
 
 struct Script {
@@ -72,6 +74,10 @@ const Script kScripts[] = {
      0xA000,
      {{true, 0x0F}, {false, 28000 - 2, 4}, {false, 0x0501}, {false, 0x8000 + 28000 - 1, 2}}},
     {"low memory, wrapping at 1 MB", 0xFFFF, {{true, 0x55}, {false, 0x0400, 3}}},
+    {"columns across the end of page 0 and of the segment",
+     0xA000,
+     {{true, 0x20}, {false, 28000 - 3 * 80, 6, 80}, {true, 0x04}, {false, 0xFF00, 5, 80}}},
+    {"a column of page 1 leaving the window", 0xA800, {{true, 0x81}, {false, 0x7E00, 9, 80}}},
 };
 
 struct Card {
@@ -136,6 +142,8 @@ TEST(MaskedExchanges, LeaveTheCardAsThePlainOutsAndExchanges) {
           for (const Step& step : script.steps) {
             if (step.is_mask) {
               out.SetBitMask(static_cast<uint8_t>(step.value));
+            } else if (step.stride != 0) {
+              out.ExchangeColumn(step.value, step.count, step.stride);
             } else if (step.count == 1) {
               out.Exchange(step.value);
             } else {
@@ -150,8 +158,9 @@ TEST(MaskedExchanges, LeaveTheCardAsThePlainOutsAndExchanges) {
             outport(0x3CE, static_cast<uint16_t>(step.value << 8 | 0x08));
             continue;
           }
+          const uint16_t apart = step.stride != 0 ? step.stride : 1;
           for (uint32_t i = 0; i < step.count; ++i) {
-            xchgb(script.segment, static_cast<uint16_t>(step.value + i), s.cpu);
+            xchgb(script.segment, static_cast<uint16_t>(step.value + i * apart), s.cpu);
           }
         }
         const Card plain = Take();
