@@ -51,10 +51,6 @@ inline uint8_t PixelBit(int x) {
 class DrawPageBytes {
  public:
   [[gnu::always_inline]] void Exchange(uint16_t offset) const { pc::xchgb(segment_, offset, 0xFF); }
-  // `count` exchanges from `offset` up, as one run.
-  void ExchangeRun(uint16_t offset, int32_t count) const {
-    pc::xchgb_run(segment_, offset, static_cast<uint32_t>(count), 0xFF);
-  }
 
  private:
   uint16_t segment_ = DrawPage;
