@@ -1,5 +1,6 @@
 // The card's power-on state and direct views of its planes.
 #include <algorithm>
+#include <cstring>
 
 #include "platform/pc/machine_vga.h"
 #include "platform/pc/vga.h"
@@ -35,12 +36,53 @@ uint8_t Vga::PlaneByte(int plane, uint16_t offset) const {
 namespace {
 
 // The effect on `count` plane words from `words` on, with the effect's words
-// held in registers while the planes are stored.
+// held in registers while the planes are stored: four words at a time (an
+// SSE2 register, which every x86-64 has), then the rest one by one. The
+// effect can invert bits, so no word may take it twice.
 [[gnu::always_inline]] inline void ApplyExchangeEffect(ExchangeEffect effect, uint32_t* words,
                                                        uint32_t count) {
+  using FourWords = uint32_t __attribute__((vector_size(16)));
   const uint32_t keep = effect.keep;
   const uint32_t flip = effect.flip;
-  for (uint32_t i = 0; i < count; ++i) words[i] = (words[i] & keep) ^ flip;
+  uint32_t i = 0;
+  if (count >= 4) {
+    const FourWords keep4 = {keep, keep, keep, keep};
+    const FourWords flip4 = {flip, flip, flip, flip};
+    for (; i + 4 <= count; i += 4) {
+      FourWords four;
+      std::memcpy(&four, words + i, sizeof four);
+      four = (four & keep4) ^ flip4;
+      std::memcpy(words + i, &four, sizeof four);
+    }
+  }
+  for (; i < count; ++i) words[i] = (words[i] & keep) ^ flip;
+}
+
+// The effect on `rows` rows of kCount words, `stride` words apart: the
+// narrow boxes (edge columns, most erase boxes) with the row's words
+// unrolled.
+template <uint32_t kCount>
+void ApplyToNarrowRows(ExchangeEffect effect, uint32_t* words, uint32_t rows, uint32_t stride) {
+  for (uint32_t row = 0; row < rows; ++row, words += stride) {
+    for (uint32_t i = 0; i < kCount; ++i) words[i] = (words[i] & effect.keep) ^ effect.flip;
+  }
+}
+
+// The effect on `rows` rows of `count` words, `stride` words apart.
+void ApplyToRows(ExchangeEffect effect, uint32_t* words, uint32_t count, uint32_t rows,
+                 uint32_t stride) {
+  switch (count) {
+    case 1:
+      return ApplyToNarrowRows<1>(effect, words, rows, stride);
+    case 2:
+      return ApplyToNarrowRows<2>(effect, words, rows, stride);
+    case 3:
+      return ApplyToNarrowRows<3>(effect, words, rows, stride);
+    default:
+      for (uint32_t row = 0; row < rows; ++row) {
+        ApplyExchangeEffect(effect, words + row * stride, count);
+      }
+  }
 }
 
 }  // namespace
@@ -71,9 +113,7 @@ void Vga::ExchangeRows(uint16_t offset, uint32_t count, uint32_t rows, uint16_t 
   latches_ = memory_[static_cast<uint16_t>(last_row + count - 1)];
   uint32_t* const planes = memory_.data();
   if (offset + (rows - 1) * stride + count <= kPlaneBytes) {
-    for (uint32_t row = 0; row < rows; ++row) {
-      ApplyExchangeEffect(effect, planes + offset + row * stride, count);
-    }
+    ApplyToRows(effect, planes + offset, count, rows, stride);
     // Rows that touch the shown page are rows of a stretch that does.
     if (TouchesShownPage(offset, (rows - 1) * stride + count)) {
       for (uint32_t row = 0; row < rows; ++row) {

@@ -144,6 +144,9 @@ constexpr ByteBox kBoxes[] = {
     {0x0100, 3, 0, 80},       // nothing
     {0x0A00, 1, 14, 80},      // a byte column of the shown page
     {0x8010, 6, 20, 80},      // page 1
+    {0x8500, 2, 7, 80},       // narrow boxes, each width its own loop
+    {0x9000, 3, 5, 80},       //
+    {0x4000, 7, 3, 80},       // four words at once, then three
     {0x6C00, 5, 4, 80},       // from the shown page beyond it
     {0xFF60, 4, 4, 80},       // the last rows wrap past FFFFh
     {0x0040, 9, 3, 4},        // rows longer than the stride overlap
