@@ -36,6 +36,12 @@ class PointClip {
     return static_cast<uint32_t>(x - left_) <= width_ && static_cast<uint32_t>(y - top_) <= height_;
   }
 
+  // The same test's terms, for callers that test many points at once.
+  int32_t Left() const { return left_; }
+  int32_t Top() const { return top_; }
+  uint32_t Width() const { return width_; }
+  uint32_t Height() const { return height_; }
+
  private:
   // Left edge of an empty rectangle: x - left then exceeds a width of 0
   // for every 16-bit x.
@@ -61,9 +67,13 @@ class PointPlotter {
   PointPlotter() { SetGraphicsRegister(kEnableSetResetRegister, 0x0F); }
 
   [[gnu::always_inline]] void Plot(int16_t x, int16_t y, uint8_t colour) {
-    if (!clip_.Inside(x, y)) {
-      return;
+    if (clip_.Inside(x, y)) {
+      PlotInside(x, y, colour);
     }
+  }
+
+  // For a point already known to lie inside ClipRect.
+  [[gnu::always_inline]] void PlotInside(int16_t x, int16_t y, uint8_t colour) {
     SetGraphicsRegister(kSetResetRegister, colour);
     SetGraphicsRegister(kBitMaskRegister, PixelBit(x));
     page_.Exchange(PixelOffset(x, y));

@@ -193,7 +193,7 @@ class GroundProjection : public ProjectionRows {
     return false;
   }
 
- private:
+ protected:
   static constexpr int32_t kLimit = 1000;  // pixels from the viewport's corner
 
   static int32_t Add(int32_t a, int32_t b) {

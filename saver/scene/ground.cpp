@@ -1,5 +1,7 @@
 #include "saver/scene/ground.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <new>
 
 #include "platform/bgi/graphics.h"
@@ -8,6 +10,7 @@
 #include "saver/core/random.h"
 #include "saver/lib3d/draw_state.h"
 #include "saver/lib3d/fatal.h"
+#include "saver/lib3d/ground_batch.h"
 #include "saver/lib3d/graphics.h"
 #include "saver/lib3d/plot_points.h"
 
@@ -145,29 +148,28 @@ void Ground::DrawLights() {
   ProjectAndPlot(lib3d::TheGraphics().activePage, n);
 }
 
-// Each light is projected in registers, its record written once in absolute
-// screen coordinates and its pixel plotted from them at once. A light that
-// cannot be drawn keeps its old record with NOT_VISIBLE set in x, moved by
-// the viewport's left edge: NOT_VISIBLE | x + left is below left, or after
-// the 16-bit wrap at least left + 32768, so such a record can reach the
-// plotter's clip rectangle only when that is 32768 pixels wide or more.
+// The lights are projected a batch at a time, each record written once in
+// absolute screen coordinates, and the pixels of those inside ClipRect
+// plotted after each batch in the lights' order. A light that cannot be
+// drawn keeps its old record with NOT_VISIBLE set in x, moved by the
+// viewport's left edge: NOT_VISIBLE | x + left is below left, or after the
+// 16-bit wrap at least left + 32768, so such a record lies inside the clip
+// rectangle, and is plotted, only when that is 32768 pixels wide or more.
 void Ground::ProjectAndPlot(int page, int16_t count) {
-  const lib3d::GroundProjection projection(viewer_);
-  const int16_t left = lib3d::ClipRect.left;
-  const int16_t top = lib3d::ClipRect.top;
-  const bool hiddenStayHidden = lib3d::ClipRect.right - left < 32768;
+  using Projection = lib3d::GroundBatchProjection;
+  const Projection projection(viewer_);
   GroundLight* const lights = lights_.get();  // not read again after every byte stored
+  const lib3d::GroundEntries entries{
+      reinterpret_cast<uint8_t*>(lights), kLightStride,
+      static_cast<int32_t>(offsetof(GroundLight, page) + page * sizeof(lib3d::ColouredScreenPoint))};
   lib3d::PointPlotter plotter;
-  for (int16_t i = 0; i < count; ++i) {
-    lib3d::ColouredScreenPoint& record = lights[i].page[page];
-    lib3d::ScreenPoint point{record.x, record.y};
-    const bool shown = projection.Project(lights[i].position, point);
-    const auto x = static_cast<int16_t>(point.x + left);
-    const auto y = static_cast<int16_t>(point.y + top);
-    record.x = x;
-    record.y = y;
-    if (shown || !hiddenStayHidden) {
-      plotter.Plot(x, y, record.colour);
+  Projection::IndexList inside;
+  for (int first = 0; first < count; first += Projection::kBatch) {
+    const int n = projection.Project(entries, first, std::min(Projection::kBatch, count - first),
+                                     inside);
+    for (int k = 0; k < n; ++k) {
+      const lib3d::ColouredScreenPoint& record = lights[inside[k]].page[page];
+      plotter.PlotInside(record.x, record.y, record.colour);
     }
   }
   lib3d::PointPlotter::Finish();

@@ -1,0 +1,184 @@
+#include "saver/lib3d/ground_batch.h"
+
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
+namespace lib3d {
+
+GroundBatchProjection::GroundBatchProjection(const Viewer& viewer)
+    : GroundProjection(viewer),
+      left_(ClipRect.left),
+      top_(ClipRect.top),
+      wide_(WideAvailable()) {}
+
+// The index goes into the list whether or not the point is inside; only
+// the count moves on, so the loop has no branch on the outcome.
+int GroundBatchProjection::ProjectPlain(const GroundEntries& entries, int first, int n,
+                                        IndexList& inside) const {
+  int count = 0;
+  for (int i = first; i < first + n; ++i) {
+    uint8_t* const entry = entries.base + i * entries.stride;
+    GroundPoint point;
+    std::memcpy(&point, entry, sizeof point);
+    ScreenPoint screen;
+    std::memcpy(&screen, entry + entries.recordAt, sizeof screen);
+    GroundProjection::Project(point, screen);
+    screen.x = static_cast<int16_t>(screen.x + left_);
+    screen.y = static_cast<int16_t>(screen.y + top_);
+    std::memcpy(entry + entries.recordAt, &screen, sizeof screen);
+    inside[count] = static_cast<uint16_t>(i);
+    count += clip_.Inside(screen.x, screen.y) ? 1 : 0;
+  }
+  return count;
+}
+
+#if defined(__x86_64__)
+
+#define MG_AVX512 [[gnu::target("avx512f")]]
+
+namespace {
+
+// The lanes' low 16 bits, sign-extended.
+MG_AVX512 inline __m512i Low16(__m512i v) {
+  return _mm512_srai_epi32(_mm512_slli_epi32(v, 16), 16);
+}
+
+// A projection row for points (x, 0, z), broadcast.
+struct WideRow {
+  __m512i x, z, eye;
+};
+
+MG_AVX512 inline WideRow Broadcast(const std::array<uint32_t, 3>& row, uint32_t eyeTerm) {
+  return {_mm512_set1_epi32(static_cast<int32_t>(row[0])),
+          _mm512_set1_epi32(static_cast<int32_t>(row[2])),
+          _mm512_set1_epi32(static_cast<int32_t>(eyeTerm))};
+}
+
+// (d . row) >> 3 in each lane: wrapping 32-bit products and sums, the shift
+// arithmetic.
+MG_AVX512 inline __m512i WideComponent(const WideRow& row, __m512i x, __m512i z) {
+  const __m512i sum = _mm512_add_epi32(
+      _mm512_add_epi32(_mm512_mullo_epi32(x, row.x), _mm512_mullo_epi32(z, row.z)), row.eye);
+  return _mm512_srai_epi32(sum, 3);
+}
+
+// Eight lanes of n / d, truncated toward zero.
+MG_AVX512 inline __m256i Quotient(__m256i n, __m256i d) {
+  return _mm512_cvttpd_epi32(_mm512_div_pd(_mm512_cvtepi32_pd(n), _mm512_cvtepi32_pd(d)));
+}
+
+// (scale x component) / depth in each lane, the product wrapping to 32 bits,
+// for depths of 1 or more; exactly the int32_t division's quotient. The
+// product n and the depth d convert to doubles exactly, and |n| <= 2^31.
+// The double quotient is n / d rounded once, so it is off by at most
+// |n / d| * 2^-53 <= 2^-22 / d, less than 1 / d. A whole n / d is a double
+// and comes out as it is; any other n / d lies at least 1 / d from the
+// whole numbers either side of it, so the rounded quotient stays strictly
+// between the same two and truncates to the same one.
+MG_AVX512 inline __m512i WideScaled(__m512i scale, __m512i component, __m512i depth) {
+  const __m512i n = _mm512_mullo_epi32(scale, component);
+  const __m256i low = Quotient(_mm512_castsi512_si256(n), _mm512_castsi512_si256(depth));
+  const __m256i high = Quotient(_mm512_extracti64x4_epi64(n, 1), _mm512_extracti64x4_epi64(depth, 1));
+  return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
+}
+
+// Lanes where lowest < v < highest, of those in `lanes`.
+MG_AVX512 inline __mmask16 Between(__mmask16 lanes, __m512i v, __m512i lowest, __m512i highest) {
+  return _mm512_mask_cmplt_epi32_mask(_mm512_mask_cmpgt_epi32_mask(lanes, v, lowest), v, highest);
+}
+
+// Lanes where origin <= v <= origin + extent, as unsigned v - origin <= extent.
+MG_AVX512 inline __mmask16 Within(__mmask16 lanes, __m512i v, __m512i origin, __m512i extent) {
+  return _mm512_mask_cmple_epu32_mask(lanes, _mm512_sub_epi32(v, origin), extent);
+}
+
+}  // namespace
+
+// Sixteen entries a step: their points and old records gathered, projected
+// in every lane (a depth below 1 divides by 1 instead, its lane then
+// discarded), the records blended and scattered back, and the indexes of
+// those inside ClipRect compressed onto the list. The last step's missing
+// lanes are masked off, reading and writing nothing.
+MG_AVX512 int GroundBatchProjection::ProjectWide(const GroundEntries& entries, int first, int n,
+                                                 IndexList& inside) const {
+  const WideRow rowX = Broadcast(rows_[0], eyeTerms_[0]);
+  const WideRow rowY = Broadcast(rows_[1], eyeTerms_[1]);
+  const WideRow rowDepth = Broadcast(rows_[2], eyeTerms_[2]);
+  const __m512i scaleX = _mm512_set1_epi32(scaleX_);
+  const __m512i scaleY = _mm512_set1_epi32(scaleY_);
+  const __m512i centreX = _mm512_set1_epi32(centreX_);
+  const __m512i centreY = _mm512_set1_epi32(centreY_);
+  const __m512i lowest = _mm512_set1_epi32(-kLimit);
+  const __m512i highest = _mm512_set1_epi32(kLimit);
+  const __m512i left = _mm512_set1_epi32(left_);
+  const __m512i top = _mm512_set1_epi32(top_);
+  const __m512i clipLeft = _mm512_set1_epi32(clip_.Left());
+  const __m512i clipTop = _mm512_set1_epi32(clip_.Top());
+  const __m512i clipWidth = _mm512_set1_epi32(static_cast<int32_t>(clip_.Width()));
+  const __m512i clipHeight = _mm512_set1_epi32(static_cast<int32_t>(clip_.Height()));
+  const __m512i notVisible = _mm512_set1_epi32(NOT_VISIBLE);
+  const __m512i lowWord = _mm512_set1_epi32(0xFFFF);
+  const __m512i zero = _mm512_setzero_si512();
+  const __m512i one = _mm512_set1_epi32(1);
+  const __m512i stride = _mm512_set1_epi32(entries.stride);
+  const __m512i laneIndex =
+      _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  uint8_t* const records = entries.base + entries.recordAt;
+  int count = 0;
+  for (int at = 0; at < n; at += kLanes) {
+    const int remaining = n - at;
+    const auto lanes = static_cast<__mmask16>(remaining >= kLanes ? 0xFFFF : (1u << remaining) - 1);
+    const __m512i index = _mm512_add_epi32(_mm512_set1_epi32(first + at), laneIndex);
+    const __m512i offset = _mm512_mullo_epi32(index, stride);
+    const __m512i point = _mm512_mask_i32gather_epi32(zero, lanes, offset, entries.base, 1);
+    const __m512i old = _mm512_mask_i32gather_epi32(zero, lanes, offset, records, 1);
+    const __m512i x = Low16(point);
+    const __m512i z = _mm512_srai_epi32(point, 16);
+
+    const __m512i depth = WideComponent(rowDepth, x, z);
+    const __m512i divisor = _mm512_max_epi32(depth, one);
+    const __m512i sx =
+        _mm512_add_epi32(WideScaled(scaleX, WideComponent(rowX, x, z), divisor), centreX);
+    const __m512i sy =
+        _mm512_add_epi32(WideScaled(scaleY, WideComponent(rowY, x, z), divisor), centreY);
+    __mmask16 shown = _mm512_cmpgt_epi32_mask(depth, zero);
+    shown = Between(shown, sx, lowest, highest);
+    shown = Between(shown, sy, lowest, highest);
+
+    const __m512i hiddenX = _mm512_or_si512(old, notVisible);
+    const __m512i hiddenY = _mm512_srai_epi32(old, 16);
+    const __m512i newX = Low16(_mm512_add_epi32(_mm512_mask_blend_epi32(shown, hiddenX, sx), left));
+    const __m512i newY = Low16(_mm512_add_epi32(_mm512_mask_blend_epi32(shown, hiddenY, sy), top));
+    const __m512i record =
+        _mm512_or_si512(_mm512_and_si512(newX, lowWord), _mm512_slli_epi32(newY, 16));
+    _mm512_mask_i32scatter_epi32(records, lanes, offset, record, 1);
+
+    const __mmask16 in = Within(Within(lanes, newX, clipLeft, clipWidth), newY, clipTop, clipHeight);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(&inside[count]),
+                        _mm512_cvtepi32_epi16(_mm512_maskz_compress_epi32(in, index)));
+    count += __builtin_popcount(in);
+  }
+  return count;
+}
+
+bool GroundBatchProjection::WideAvailable() {
+  return __builtin_cpu_supports("avx512f");
+}
+
+#else
+
+int GroundBatchProjection::ProjectWide(const GroundEntries& entries, int first, int n,
+                                       IndexList& inside) const {
+  return ProjectPlain(entries, first, n, inside);
+}
+
+bool GroundBatchProjection::WideAvailable() {
+  return false;
+}
+
+#endif
+
+}  // namespace lib3d
