@@ -8,6 +8,7 @@
 #include "saver/lib3d/bresenham_rows.h"
 #include "saver/lib3d/draw_state.h"
 #include "saver/lib3d/line_clipper.h"
+#include "saver/lib3d/line_tape.h"
 #include "saver/lib3d/vga_registers.h"
 
 namespace lib3d {
@@ -34,8 +35,8 @@ constexpr int32_t kPlacesPerRow = kBytesPerRow * 8;
 
 // One row's run of a line over places `low` to `high`, drawn in the line's
 // direction: one write per byte it touches.
-template <bool kRightward>
-void WriteRowRun(MaskedWriter& out, int32_t low, int32_t high) {
+template <bool kRightward, typename Out>
+void WriteRowRun(Out& out, int32_t low, int32_t high) {
   const int32_t low_byte = low >> 3;
   const int32_t high_byte = high >> 3;
   if (low_byte == high_byte) {
@@ -57,8 +58,8 @@ void WriteRowRun(MaskedWriter& out, int32_t low, int32_t high) {
 // Bresenham along x from `place`, `run` pixels to one side and `dy` rows
 // down, a row at a time; the pixels of a run inside one byte of one row are
 // merged into a single write.
-template <bool kRightward>
-void WalkXMajor(MaskedWriter& out, int32_t place, int32_t run, int32_t dy) {
+template <bool kRightward, typename Out>
+void WalkXMajor(Out& out, int32_t place, int32_t run, int32_t dy) {
   XMajorRows rows(run, dy);
   for (;;) {
     const XMajorRows::Row row = rows.Next();
@@ -77,7 +78,8 @@ void WalkXMajor(MaskedWriter& out, int32_t place, int32_t run, int32_t dy) {
   }
 }
 
-void DrawXMajor(MaskedWriter& out, int x, int y, int dx, int dy) {
+template <typename Out>
+void DrawXMajor(Out& out, int x, int y, int dx, int dy) {
   const int32_t place = BitPlace(x, y);
   if (dx >= 0) {
     WalkXMajor<true>(out, place, dx, dy);
@@ -91,7 +93,8 @@ void DrawXMajor(MaskedWriter& out, int x, int y, int dx, int dy) {
 // of the y-major lines, whose steps along x come too often to be guessed:
 // the error's sign gives a mask that picks both the error's change and the
 // pixel place's, so the walk has no branch on it.
-void WalkRows(MaskedWriter& out, int32_t place, int32_t side, int32_t drift, int32_t dy) {
+template <typename Out>
+void WalkRows(Out& out, int32_t place, int32_t side, int32_t drift, int32_t dy) {
   const int32_t stay = 2 * drift;
   const int32_t back = -2 * dy;
   int32_t error = 2 * drift - dy;
@@ -124,14 +127,25 @@ void WalkColumns(MaskedWriter& out, int32_t place, int32_t drift, int32_t dy) {
 // time: their columns are long enough to pay for the walk's division.
 constexpr int kColumnWalkSlope = 8;
 
-void DrawYMajor(MaskedWriter& out, int x, int y, int dx, int dy) {
-  if (dy >= kColumnWalkSlope * std::abs(dx)) {
-    const int32_t place = BitPlace(x, y);
-    if (dx >= 0) {
-      WalkColumns<true>(out, place, dx, dy);
-    } else {
-      WalkColumns<false>(out, place, -dx, dy);
-    }
+bool WalkedByColumns(int dx, int dy) {
+  return dy > 0 && dy >= kColumnWalkSlope * std::abs(dx);
+}
+
+[[gnu::always_inline]] inline void DrawByColumns(MaskedWriter& out, int x, int y, int dx, int dy) {
+  const int32_t place = BitPlace(x, y);
+  if (dx >= 0) {
+    WalkColumns<true>(out, place, dx, dy);
+  } else {
+    WalkColumns<false>(out, place, -dx, dy);
+  }
+}
+
+// A line that is not walked by columns: x-major a row at a time, y-major a
+// pixel a row.
+template <typename Out>
+[[gnu::always_inline]] inline void DrawByRows(Out& out, int x, int y, int dx, int dy) {
+  if (std::abs(dx) >= dy) {
+    DrawXMajor(out, x, y, dx, dy);
     return;
   }
   WalkRows(out, BitPlace(x, y), dx < 0 ? -1 : 1, std::abs(dx), dy);
@@ -161,13 +175,108 @@ bool ClipToRect(const ScreenLine& relative, const Rect& clip, LineEnds& line) {
   return result != ClipResult::kYReject && result != ClipResult::kXReject;
 }
 
-void DrawClipped(MaskedWriter& out, const LineEnds& line) {
+[[gnu::always_inline]] inline void DrawClipped(MaskedWriter& out, const LineEnds& line) {
   const int dx = line.x2 - line.x1;
   const int dy = line.y2 - line.y1;
-  if (std::abs(dx) >= dy) {
-    DrawXMajor(out, line.x1, line.y1, dx, dy);
+  if (WalkedByColumns(dx, dy)) {
+    DrawByColumns(out, line.x1, line.y1, dx, dy);
   } else {
-    DrawYMajor(out, line.x1, line.y1, dx, dy);
+    DrawByRows(out, line.x1, line.y1, dx, dy);
+  }
+}
+
+// A string's writer, made once a line has something to write, with the
+// function and colour registers sent just before.
+class StringWriter {
+ public:
+  StringWriter(uint8_t colour, int16_t combine) : colour_(colour), combine_(combine) {}
+
+  MaskedWriter& Get() {
+    if (!out_) {
+      SetGraphicsRegister(kDataRotateRegister, combine_ != 0 ? kFunctionXor : kFunctionReplace);
+      SelectSolidColour(colour_);
+      out_.emplace();
+    }
+    return *out_;
+  }
+
+ private:
+  uint8_t colour_;
+  int16_t combine_;
+  std::optional<MaskedWriter> out_;
+};
+
+// Writes through the card's writer and keeps each write on a tape, in the
+// order the writer exchanges the bytes: a downward run of whole bytes is
+// the run above its lowest byte, then that byte.
+class KeepingWriter {
+ public:
+  KeepingWriter(MaskedWriter& out, LineTape::Keeper& keeper) : out_(out), keeper_(keeper) {}
+
+  void Write(uint16_t offset, uint8_t mask) {
+    out_.Write(offset, mask);
+    keeper_.Keep(offset, mask);
+  }
+  void WriteWhole(uint16_t offset, int32_t count, int step) {
+    out_.WriteWhole(offset, count, step);
+    if (step > 0) {
+      for (int32_t i = 0; i < count; ++i) keeper_.Keep(static_cast<uint16_t>(offset + i), 0xFF);
+      return;
+    }
+    const auto lowest = static_cast<uint16_t>(offset - (count - 1));
+    for (int32_t i = 1; i < count; ++i) keeper_.Keep(static_cast<uint16_t>(lowest + i), 0xFF);
+    if (count > 0) keeper_.Keep(lowest, 0xFF);
+  }
+
+ private:
+  MaskedWriter& out_;
+  LineTape::Keeper& keeper_;
+};
+
+// Draws one line of a kept string: a line walked by rows is kept with its
+// writes when they surely fit (each covers a pixel at least), one the clip
+// rejects is kept with none, and one walked by columns (a few writes per
+// column already) is not kept.
+[[gnu::always_inline]] inline void DrawKept(StringWriter& out, const ScreenLine& relative,
+                                            const Rect& clip, int slot, LineTape& tape) {
+  LineEnds line;
+  if (!ClipToRect(relative, clip, line)) {
+    const LineTape::Keeper nothing(tape, slot, relative, clip);  // kept with no writes
+    return;
+  }
+  const int dx = line.x2 - line.x1;
+  const int dy = line.y2 - line.y1;
+  if (WalkedByColumns(dx, dy)) {
+    DrawByColumns(out.Get(), line.x1, line.y1, dx, dy);
+    return;
+  }
+  if (!tape.Fits(std::abs(dx) + dy + 1)) {
+    DrawByRows(out.Get(), line.x1, line.y1, dx, dy);
+    return;
+  }
+  LineTape::Keeper keeper(tape, slot, relative, clip);
+  KeepingWriter keeping(out.Get(), keeper);
+  DrawByRows(keeping, line.x1, line.y1, dx, dy);
+}
+
+// Draws one line of a string, from the tape when it holds the line.
+[[gnu::always_inline]] inline void DrawFromTape(StringWriter& out, const ScreenLine& relative,
+                                                const Rect& clip, int slot, const LineTape& tape) {
+  if (const LineTape::Kept* kept = tape.Find(slot, relative, clip)) {
+    if (kept->count == 0) {
+      return;
+    }
+    MaskedWriter& writer = out.Get();
+    const uint32_t* writes = tape.writes() + kept->first;
+    const int count = kept->count;
+    for (int i = 0; i < count; ++i) {
+      writer.Write(LineTape::OffsetOf(writes[i]), LineTape::MaskOf(writes[i]));
+    }
+    return;
+  }
+  LineEnds line;
+  if (ClipToRect(relative, clip, line)) {
+    DrawClipped(out.Get(), line);
   }
 }
 
@@ -180,18 +289,30 @@ void DrawLine(int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour, in
 
 void DrawLines(const ScreenLine* lines, int count, uint8_t colour, int16_t combine) {
   const Rect clip = ClipRect;
-  std::optional<MaskedWriter> out;  // made once the registers are set
+  StringWriter out(colour, combine);
   for (int i = 0; i < count; ++i) {
     LineEnds line;
-    if (!ClipToRect(lines[i], clip, line)) {
-      continue;
+    if (ClipToRect(lines[i], clip, line)) {
+      DrawClipped(out.Get(), line);
     }
-    if (!out) {
-      SetGraphicsRegister(kDataRotateRegister, combine != 0 ? kFunctionXor : kFunctionReplace);
-      SelectSolidColour(colour);
-      out.emplace();
-    }
-    DrawClipped(*out, line);
+  }
+}
+
+void DrawAndKeepLines(const ScreenLine* lines, const uint8_t* slots, int count, uint8_t colour,
+                      int16_t combine, LineTape& tape) {
+  const Rect clip = ClipRect;
+  StringWriter out(colour, combine);
+  for (int i = 0; i < count; ++i) {
+    DrawKept(out, lines[i], clip, slots[i], tape);
+  }
+}
+
+void DrawLinesFromTape(const ScreenLine* lines, const uint8_t* slots, int count, uint8_t colour,
+                       int16_t combine, const LineTape& tape) {
+  const Rect clip = ClipRect;
+  StringWriter out(colour, combine);
+  for (int i = 0; i < count; ++i) {
+    DrawFromTape(out, lines[i], clip, slots[i], tape);
   }
 }
 

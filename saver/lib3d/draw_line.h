@@ -26,4 +26,18 @@ struct ScreenLine {
 // card ends as the single lines would leave it.
 void DrawLines(const ScreenLine* lines, int count, uint8_t colour, int16_t combine);
 
+class LineTape;
+
+// As DrawLines, and line i is kept on `tape` under slot slots[i] with its
+// writes, unless it is walked a pixel column at a time or its writes do not
+// fit on the tape.
+void DrawAndKeepLines(const ScreenLine* lines, const uint8_t* slots, int count, uint8_t colour,
+                      int16_t combine, LineTape& tape);
+
+// As DrawLines, but line i is sent from `tape` when the tape holds it under
+// slot slots[i] with the same ends and clip rectangle; the card ends as the
+// walked lines would leave it.
+void DrawLinesFromTape(const ScreenLine* lines, const uint8_t* slots, int count, uint8_t colour,
+                       int16_t combine, const LineTape& tape);
+
 }  // namespace lib3d

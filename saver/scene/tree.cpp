@@ -3,6 +3,7 @@
 #include "saver/core/random.h"
 #include "saver/lib3d/draw_line.h"
 #include "saver/lib3d/fixed.h"
+#include "saver/lib3d/line_tape.h"
 
 namespace scene {
 namespace {
@@ -20,6 +21,13 @@ constexpr int16_t kErasesAfterDrawing = 2;
 constexpr uint8_t kErase = 0;
 constexpr int16_t kReplace = 0;
 
+// Tape slots: the widest band's lines from the left, then the branches.
+constexpr int kBandSlots = static_cast<int>(TrunkBand::Seven);
+static_assert(kBandSlots + kTreeSegments - 1 <= lib3d::LineTape::kSlots);
+uint8_t BranchSlot(int j) {
+  return static_cast<uint8_t>(kBandSlots - 1 + j);
+}
+
 // A value from -jitter to +jitter.
 int16_t Jitter(int16_t jitter) {
   return static_cast<int16_t>(saver::random(static_cast<int16_t>(2 * jitter + 1)) - jitter);
@@ -28,7 +36,7 @@ int16_t Jitter(int16_t jitter) {
 // A band of n lines (n odd) from the base to the top, the base offsets
 // -h..+h and the top offsets one pixel nearer the middle, so the band tapers;
 // the colours alternate from the first colour outward in. `draw` takes each
-// line and its colour.
+// line, its colour and its tape slot.
 template <typename DrawBandLine>
 void DrawBand(TrunkBand band, const lib3d::VisibleScreenPoint& base,
               const lib3d::VisibleScreenPoint& top, int16_t colourA, int16_t colourB,
@@ -37,8 +45,9 @@ void DrawBand(TrunkBand band, const lib3d::VisibleScreenPoint& base,
   for (int16_t a = static_cast<int16_t>(-half); a <= half; ++a) {
     const int16_t b = static_cast<int16_t>(a > 0 ? a - 1 : a < 0 ? a + 1 : 0);
     const int16_t colour = (a + half) % 2 == 0 ? colourA : colourB;
-    draw(static_cast<int16_t>(base.x + a), base.y, static_cast<int16_t>(top.x + b), top.y,
-         static_cast<uint8_t>(colour));
+    const lib3d::ScreenLine line{static_cast<int16_t>(base.x + a), base.y,
+                                 static_cast<int16_t>(top.x + b), top.y};
+    draw(line, static_cast<uint8_t>(colour), static_cast<uint8_t>(a + kBandSlots / 2));
   }
 }
 
@@ -123,17 +132,22 @@ void Tree::Draw() {
     return;
   }
   const int page = graphics_.activePage;
+  lib3d::LineTape& tape = tapes_[page];
+  tape.Clear();
   if (const TreeSegment* trunk = DrawableSegment(0, page)) {
-    DrawTrunk(vertices_[trunk->from].page[page], vertices_[trunk->to].page[page]);
+    DrawTrunk(vertices_[trunk->from].page[page], vertices_[trunk->to].page[page], tape);
   }
   std::array<lib3d::ScreenLine, kTreeSegments> branches;
+  std::array<uint8_t, kTreeSegments> slots;
   int count = 0;
   for (int j = 1; j < kTreeSegments; ++j) {
     if (const TreeSegment* segment = DrawableSegment(j, page)) {
-      branches[count++] = SegmentLine(*segment, page);
+      branches[count] = SegmentLine(*segment, page);
+      slots[count++] = BranchSlot(j);
     }
   }
-  lib3d::DrawLines(branches.data(), count, static_cast<uint8_t>(branchColour), kReplace);
+  lib3d::DrawAndKeepLines(branches.data(), slots.data(), count, static_cast<uint8_t>(branchColour),
+                          kReplace, tape);
 }
 
 lib3d::ScreenLine Tree::SegmentLine(const TreeSegment& segment, int page) const {
@@ -157,7 +171,8 @@ TreeSegment* Tree::DrawableSegment(int j, int page) {
 
 // The band's width steps with the distance, so near trunks look solid; the
 // widest band drawn is remembered for the next two erases.
-void Tree::DrawTrunk(const lib3d::VisibleScreenPoint& base, const lib3d::VisibleScreenPoint& top) {
+void Tree::DrawTrunk(const lib3d::VisibleScreenPoint& base, const lib3d::VisibleScreenPoint& top,
+                     lib3d::LineTape& tape) {
   const TrunkBand band = TrunkBandAt(depthKey);
   switch (band) {
     case TrunkBand::Seven:
@@ -173,8 +188,8 @@ void Tree::DrawTrunk(const lib3d::VisibleScreenPoint& base, const lib3d::Visible
       break;
   }
   DrawBand(band, base, top, trunkColourA, trunkColourB,
-           [](int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t colour) {
-             lib3d::DrawLine(x1, y1, x2, y2, colour, kReplace);
+           [&tape](const lib3d::ScreenLine& line, uint8_t colour, uint8_t slot) {
+             lib3d::DrawAndKeepLines(&line, &slot, 1, colour, kReplace, tape);
            });
 }
 
@@ -184,8 +199,10 @@ void Tree::Erase() {
   }
   --eraseCountdown;
   const int page = graphics_.activePage;
-  // Every erase line is colour 0 replacing, so they all go out as one string.
-  std::array<lib3d::ScreenLine, static_cast<int>(TrunkBand::Seven) + kTreeSegments - 1> lines;
+  // Every erase line is colour 0 replacing, so they all go out as one
+  // string; the lines drawn on this page since are sent from its tape.
+  std::array<lib3d::ScreenLine, kBandSlots + kTreeSegments - 1> lines;
+  std::array<uint8_t, kBandSlots + kTreeSegments - 1> slots;
   int count = 0;
   for (int j = 0; j < kTreeSegments; ++j) {
     const TreeSegment& segment = segments_[j];
@@ -195,14 +212,16 @@ void Tree::Erase() {
     if (j == 0) {
       DrawBand(NextEraseBand(), vertices_[segment.from].page[page],
                vertices_[segment.to].page[page], kErase, kErase,
-               [&lines, &count](int16_t x1, int16_t y1, int16_t x2, int16_t y2, uint8_t) {
-                 lines[count++] = {x1, y1, x2, y2};
+               [&lines, &slots, &count](const lib3d::ScreenLine& line, uint8_t, uint8_t slot) {
+                 lines[count] = line;
+                 slots[count++] = slot;
                });
     } else {
-      lines[count++] = SegmentLine(segment, page);
+      lines[count] = SegmentLine(segment, page);
+      slots[count++] = BranchSlot(j);
     }
   }
-  lib3d::DrawLines(lines.data(), count, kErase, kReplace);
+  lib3d::DrawLinesFromTape(lines.data(), slots.data(), count, kErase, kReplace, tapes_[page]);
 }
 
 // The widest band still owed an erase; the bands nest, so a wider erase

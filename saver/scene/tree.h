@@ -2,13 +2,15 @@
 // of 1 to 7 brown lines, wider the nearer it stands, and 36 drooping green
 // branches in 12 whorls of three. It keeps the screen points it was drawn
 // with on each display page, so that two frames later it can draw the same
-// lines again in black.
+// lines again in black, and the writes its lines made there, so that the
+// erase can send them again instead of walking the lines.
 #pragma once
 
 #include <array>
 #include <cstdint>
 
 #include "saver/lib3d/draw_line.h"
+#include "saver/lib3d/line_tape.h"
 #include "saver/lib3d/points.h"
 #include "saver/scene/drawable.h"
 #include "saver/scene/scene_environment.h"
@@ -90,13 +92,15 @@ class Tree final : public Drawable {
   void GrowBranches();
   TreeSegment* DrawableSegment(int j, int page);
   lib3d::ScreenLine SegmentLine(const TreeSegment& segment, int page) const;
-  void DrawTrunk(const lib3d::VisibleScreenPoint& base, const lib3d::VisibleScreenPoint& top);
+  void DrawTrunk(const lib3d::VisibleScreenPoint& base, const lib3d::VisibleScreenPoint& top,
+                 lib3d::LineTape& tape);
   TrunkBand NextEraseBand();
 
   lib3d::Viewer& viewer_;
   lib3d::Graphics& graphics_;
   std::array<TreeVertex, kTreeVertices> vertices_{};
   std::array<TreeSegment, kTreeSegments> segments_{};
+  std::array<lib3d::LineTape, 2> tapes_{};  // per display page
 };
 
 }  // namespace scene
