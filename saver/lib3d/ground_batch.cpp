@@ -1,5 +1,6 @@
 #include "saver/lib3d/ground_batch.h"
 
+#include <cstdint>
 #include <cstring>
 
 #if defined(__x86_64__)
@@ -37,7 +38,7 @@ int GroundBatchProjection::ProjectPlain(const GroundEntries& entries, int first,
 
 #if defined(__x86_64__)
 
-#define MG_AVX512 [[gnu::target("avx512f")]]
+#define MG_AVX512 [[gnu::target("avx512f,avx512bw,avx512vbmi")]]
 
 namespace {
 
@@ -95,13 +96,72 @@ MG_AVX512 inline __mmask16 Within(__mmask16 lanes, __m512i v, __m512i origin, __
   return _mm512_mask_cmple_epu32_mask(lanes, _mm512_sub_epi32(v, origin), extent);
 }
 
+// A step's sixteen entries are read and written as two halves of eight,
+// each through two 64-byte windows, one at the half's start and one ending
+// at its end (eight entries fill 72 to 128 bytes), so that nothing outside
+// the half is touched; byte permutes move the points and records between the
+// windows and the lanes, which gathers and scatters do several times slower.
+struct Windows {
+  int32_t half = 0;  // bytes in a half
+  int32_t hiAt = 0;  // where the second window starts
+  __m512i load;      // (points, old records) from the two windows
+  __m512i storeLo[2], storeHi[2];       // window bytes from the records, per half
+  uint64_t recordLo = 0, recordHi = 0;  // the windows' record bytes
+};
+
+// Byte t of the loaded lanes is byte j of the half: at j in the first
+// window, 64 + j - hiAt (bit 6 set) in the second.
+MG_AVX512 inline Windows MakeWindows(const GroundEntries& entries) {
+  Windows w;
+  w.half = 8 * entries.stride;
+  w.hiAt = w.half - 64;
+  alignas(64) uint8_t load[64];
+  for (int t = 0; t < 64; ++t) {
+    const int lane = t / 4;
+    const int j = entries.stride * (lane % 8) + (lane < 8 ? 0 : entries.recordAt) + t % 4;
+    load[t] = static_cast<uint8_t>(j < 64 ? j : 64 + j - w.hiAt);
+  }
+  alignas(64) uint8_t lo[64] = {}, hi[64] = {};
+  for (int k = 0; k < 8; ++k) {
+    for (int b = 0; b < 4; ++b) {
+      const int j = entries.stride * k + entries.recordAt + b;
+      const auto from = static_cast<uint8_t>(4 * k + b);
+      if (j < 64) {
+        lo[j] = from;
+        w.recordLo |= uint64_t{1} << j;
+      } else {
+        hi[j - w.hiAt] = from;
+        w.recordHi |= uint64_t{1} << (j - w.hiAt);
+      }
+    }
+  }
+  w.load = _mm512_load_si512(load);
+  const __m512i secondHalf = _mm512_set1_epi8(32);  // its records are lanes 8 to 15
+  w.storeLo[0] = _mm512_load_si512(lo);
+  w.storeLo[1] = _mm512_or_si512(w.storeLo[0], secondHalf);
+  w.storeHi[0] = _mm512_load_si512(hi);
+  w.storeHi[1] = _mm512_or_si512(w.storeHi[0], secondHalf);
+  return w;
+}
+
+// The first `count` bytes of a window, none for a count of 0 or less.
+inline uint64_t FirstBytes(int count) {
+  return count >= 64 ? ~uint64_t{0} : count <= 0 ? 0 : (uint64_t{1} << count) - 1;
+}
+
+// An address a window may start at though it reaches past the entries: the
+// masked accesses then touch none of its bytes there.
+inline void* Address(uint8_t* base, int32_t offset) {
+  return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(base) + static_cast<uint32_t>(offset));
+}
+
 }  // namespace
 
-// Sixteen entries a step: their points and old records gathered, projected
+// Sixteen entries a step: their points and old records loaded, projected
 // in every lane (a depth below 1 divides by 1 instead, its lane then
-// discarded), the records blended and scattered back, and the indexes of
+// discarded), the records blended and stored back, and the indexes of
 // those inside ClipRect compressed onto the list. The last step's missing
-// lanes are masked off, reading and writing nothing.
+// entries are masked off, read and written nowhere.
 MG_AVX512 int GroundBatchProjection::ProjectWide(const GroundEntries& entries, int first, int n,
                                                  IndexList& inside) const {
   const WideRow rowX = Broadcast(rows_[0], eyeTerms_[0]);
@@ -123,18 +183,28 @@ MG_AVX512 int GroundBatchProjection::ProjectWide(const GroundEntries& entries, i
   const __m512i lowWord = _mm512_set1_epi32(0xFFFF);
   const __m512i zero = _mm512_setzero_si512();
   const __m512i one = _mm512_set1_epi32(1);
-  const __m512i stride = _mm512_set1_epi32(entries.stride);
   const __m512i laneIndex =
       _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-  uint8_t* const records = entries.base + entries.recordAt;
+  const Windows w = MakeWindows(entries);
   int count = 0;
   for (int at = 0; at < n; at += kLanes) {
     const int remaining = n - at;
     const auto lanes = static_cast<__mmask16>(remaining >= kLanes ? 0xFFFF : (1u << remaining) - 1);
-    const __m512i index = _mm512_add_epi32(_mm512_set1_epi32(first + at), laneIndex);
-    const __m512i offset = _mm512_mullo_epi32(index, stride);
-    const __m512i point = _mm512_mask_i32gather_epi32(zero, lanes, offset, entries.base, 1);
-    const __m512i old = _mm512_mask_i32gather_epi32(zero, lanes, offset, records, 1);
+    uint8_t* const step = entries.base + (first + at) * entries.stride;
+    std::array<uint64_t, 2> lo{}, hi{};  // each half's bytes of its entries in each window
+    __m512i loaded[2];
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+      const int bytes = (remaining - 8 * h) * entries.stride;
+      lo[h] = FirstBytes(bytes);
+      hi[h] = FirstBytes(bytes - w.hiAt);
+      const int32_t start = h * w.half;
+      loaded[h] = _mm512_permutex2var_epi8(
+          _mm512_maskz_loadu_epi8(lo[h], Address(step, start)), w.load,
+          _mm512_maskz_loadu_epi8(hi[h], Address(step, start + w.hiAt)));
+    }
+    const __m512i point = _mm512_shuffle_i64x2(loaded[0], loaded[1], 0x44);
+    const __m512i old = _mm512_shuffle_i64x2(loaded[0], loaded[1], 0xEE);
     const __m512i x = Low16(point);
     const __m512i z = _mm512_srai_epi32(point, 16);
 
@@ -154,8 +224,16 @@ MG_AVX512 int GroundBatchProjection::ProjectWide(const GroundEntries& entries, i
     const __m512i newY = Low16(_mm512_add_epi32(_mm512_mask_blend_epi32(shown, hiddenY, sy), top));
     const __m512i record =
         _mm512_or_si512(_mm512_and_si512(newX, lowWord), _mm512_slli_epi32(newY, 16));
-    _mm512_mask_i32scatter_epi32(records, lanes, offset, record, 1);
+#pragma GCC unroll 2
+    for (int h = 0; h < 2; ++h) {
+      const int32_t start = h * w.half;
+      _mm512_mask_storeu_epi8(Address(step, start), lo[h] & w.recordLo,
+                              _mm512_permutexvar_epi8(w.storeLo[h], record));
+      _mm512_mask_storeu_epi8(Address(step, start + w.hiAt), hi[h] & w.recordHi,
+                              _mm512_permutexvar_epi8(w.storeHi[h], record));
+    }
 
+    const __m512i index = _mm512_add_epi32(_mm512_set1_epi32(first + at), laneIndex);
     const __mmask16 in = Within(Within(lanes, newX, clipLeft, clipWidth), newY, clipTop, clipHeight);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(&inside[count]),
                         _mm512_cvtepi32_epi16(_mm512_maskz_compress_epi32(in, index)));
@@ -165,7 +243,8 @@ MG_AVX512 int GroundBatchProjection::ProjectWide(const GroundEntries& entries, i
 }
 
 bool GroundBatchProjection::WideAvailable() {
-  return __builtin_cpu_supports("avx512f");
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
+         __builtin_cpu_supports("avx512vbmi");
 }
 
 #else

@@ -16,7 +16,7 @@
 namespace lib3d {
 
 // Entries of `stride` bytes from `base`: each a GroundPoint at byte 0 and
-// the ColouredScreenPoint being drawn at byte `recordAt`.
+// the ColouredScreenPoint being drawn at byte `recordAt`, within the entry.
 struct GroundEntries {
   uint8_t* base = nullptr;
   int32_t stride = 0;
@@ -25,8 +25,9 @@ struct GroundEntries {
 
 class GroundBatchProjection : public GroundProjection {
  public:
-  static constexpr int kBatch = 256;  // entries a call at most
+  static constexpr int kBatch = 1024;  // entries a call at most
   static constexpr int kLanes = 16;
+  static constexpr int kWidestEntry = 16;  // bytes
   // Room for a whole vector of indexes stored past the last one.
   using IndexList = std::array<uint16_t, kBatch + kLanes>;
 
@@ -40,11 +41,12 @@ class GroundBatchProjection : public GroundProjection {
   // Returns how many of the new records lie inside ClipRect; their indexes
   // are in `inside`, ascending.
   int Project(const GroundEntries& entries, int first, int n, IndexList& inside) const {
-    return wide_ ? ProjectWide(entries, first, n, inside) : ProjectPlain(entries, first, n, inside);
+    return wide_ && entries.stride <= kWidestEntry ? ProjectWide(entries, first, n, inside)
+                                                   : ProjectPlain(entries, first, n, inside);
   }
 
   // Each path on its own, for comparing them. ProjectWide only where
-  // WideAvailable.
+  // WideAvailable, for entries of up to kWidestEntry bytes.
   int ProjectPlain(const GroundEntries& entries, int first, int n, IndexList& inside) const;
   int ProjectWide(const GroundEntries& entries, int first, int n, IndexList& inside) const;
   static bool WideAvailable();

@@ -15,8 +15,13 @@
 namespace lib3d {
 namespace {
 
-constexpr int kStride = 14;  // a point and two records, as the ground keeps them
-constexpr int kRecordAt[] = {4, 9};
+// Where the point's record lies among its entry's bytes.
+struct Layout {
+  int stride, recordAt;
+};
+// The ground's two pages, and the narrowest and widest entries the vector
+// path takes.
+constexpr Layout kLayouts[] = {{14, 4}, {14, 9}, {9, 4}, {16, 11}};
 
 // The unrounded terms of a point's projection, to show which edge cases a
 // field reaches.
@@ -71,9 +76,8 @@ class GroundBatchTest : public ::testing::Test {
   }
 
   // Every point of a square round the eye (the nearest ones of depth 0, 1
-  // and a few), then a coarse grid over the whole 16-bit plane, each entry's
-  // records and colours random.
-  std::vector<uint8_t> Field(const View& v) {
+  // and a few), then a coarse grid over the whole 16-bit plane.
+  std::vector<GroundPoint> Field() const {
     std::vector<GroundPoint> points;
     const int eyeX = static_cast<int16_t>(viewer_.GetX()), eyeZ = static_cast<int16_t>(viewer_.GetZ());
     for (int dz = -40; dz <= 40; ++dz) {
@@ -86,39 +90,39 @@ class GroundBatchTest : public ::testing::Test {
         points.push_back({static_cast<int16_t>(x), static_cast<int16_t>(z)});
       }
     }
-    lib3d_test::Lcg random(static_cast<uint32_t>(v.eyeX + v.magnification));
-    std::vector<uint8_t> entries(points.size() * kStride);
-    for (size_t i = 0; i < points.size(); ++i) {
-      std::memcpy(&entries[i * kStride], &points[i], sizeof(GroundPoint));
-      for (int b = sizeof(GroundPoint); b < kStride; ++b) {
-        entries[i * kStride + b] = static_cast<uint8_t>(random.Next(0, 255));
-      }
-    }
-    return entries;
+    return points;
   }
 
   Viewer viewer_;
 };
 
-GroundPoint PointOf(const std::vector<uint8_t>& entries, int i) {
-  GroundPoint p;
-  std::memcpy(&p, &entries[i * kStride], sizeof p);
-  return p;
+// The points laid out as entries, every other byte random.
+std::vector<uint8_t> Entries(const std::vector<GroundPoint>& points, const Layout& layout) {
+  lib3d_test::Lcg random(static_cast<uint32_t>(points.size() + layout.stride));
+  std::vector<uint8_t> entries(points.size() * layout.stride);
+  for (size_t i = 0; i < points.size(); ++i) {
+    std::memcpy(&entries[i * layout.stride], &points[i], sizeof(GroundPoint));
+    for (int b = sizeof(GroundPoint); b < layout.stride; ++b) {
+      entries[i * layout.stride + b] = static_cast<uint8_t>(random.Next(0, 255));
+    }
+  }
+  return entries;
 }
 
 // The field as projecting each point and testing it against ClipRect leave
 // it, with the indexes inside.
-std::vector<uint16_t> ProjectEach(const Viewer& viewer, std::vector<uint8_t>& entries,
-                                  int recordAt) {
+std::vector<uint16_t> ProjectEach(const Viewer& viewer, const std::vector<GroundPoint>& points,
+                                  std::vector<uint8_t>& entries, const Layout& layout) {
   const PointClip clip;
   std::vector<uint16_t> inside;
-  for (int i = 0; i < static_cast<int>(entries.size() / kStride); ++i) {
+  for (int i = 0; i < static_cast<int>(points.size()); ++i) {
+    uint8_t* const record = &entries[i * layout.stride + layout.recordAt];
     ScreenPoint s;
-    std::memcpy(&s, &entries[i * kStride + recordAt], sizeof s);
-    viewer.ProjectGroundPoint(PointOf(entries, i), s);
+    std::memcpy(&s, record, sizeof s);
+    viewer.ProjectGroundPoint(points[i], s);
     s.x = static_cast<int16_t>(s.x + ClipRect.left);
     s.y = static_cast<int16_t>(s.y + ClipRect.top);
-    std::memcpy(&entries[i * kStride + recordAt], &s, sizeof s);
+    std::memcpy(record, &s, sizeof s);
     if (clip.Inside(s.x, s.y)) {
       inside.push_back(static_cast<uint16_t>(i));
     }
@@ -132,15 +136,15 @@ using Path = int (GroundBatchProjection::*)(const GroundEntries&, int, int,
 // The field in calls of varied sizes, most not whole vectors, so that calls
 // start and end in the middle of one.
 std::vector<uint16_t> ProjectInBatches(const Viewer& viewer, Path path,
-                                       std::vector<uint8_t>& entries, int recordAt) {
+                                       std::vector<uint8_t>& entries, const Layout& layout) {
   const GroundBatchProjection projection(viewer);
-  const GroundEntries field{entries.data(), kStride, recordAt};
-  const int sizes[] = {256, 1, 17, 255, 16, 100, 15, 33};
-  const int total = static_cast<int>(entries.size() / kStride);
+  const GroundEntries field{entries.data(), layout.stride, layout.recordAt};
+  const int sizes[] = {1024, 1, 17, 255, 16, 100, 15, 33, 8, 9};
+  const int total = static_cast<int>(entries.size() / layout.stride);
   std::vector<uint16_t> inside;
   GroundBatchProjection::IndexList list{};
-  for (int first = 0, call = 0; first < total; first += sizes[call++ % 8]) {
-    const int n = std::min(sizes[call % 8], total - first);
+  for (int first = 0, call = 0; first < total; first += sizes[call++ % 10]) {
+    const int n = std::min(sizes[call % 10], total - first);
     const int count = (projection.*path)(field, first, n, list);
     inside.insert(inside.end(), list.begin(), list.begin() + count);
   }
@@ -168,26 +172,27 @@ TEST_F(GroundBatchTest, BothPathsProjectAsEachPointOnItsOwn) {
   for (const View& v : views) {
     SCOPED_TRACE(::testing::Message() << v.clip.left << " " << v.magnification << " " << v.eyeX);
     Look(v);
-    const std::vector<uint8_t> field = Field(v);
+    const std::vector<GroundPoint> points = Field();
     const Terms terms(viewer_);
-    for (int i = 0; i < static_cast<int>(field.size() / kStride); ++i) {
-      const GroundPoint p = PointOf(field, i);
+    for (const GroundPoint& p : points) {
       reached.behind |= terms.Depth(p) <= 0;
       reached.depthOneDrawn |= terms.Depth(p) == 1 && std::abs(terms.X(p)) < 1000;
       reached.atLimit |= std::abs(terms.X(p)) == 999;
       reached.pastLimit |= std::abs(terms.X(p)) == 1000;
       reached.wraps |= terms.Wraps(p);
     }
-    for (const int recordAt : kRecordAt) {
-      std::vector<uint8_t> want = field;
-      const std::vector<uint16_t> wantInside = ProjectEach(viewer_, want, recordAt);
+    for (const Layout& layout : kLayouts) {
+      SCOPED_TRACE(::testing::Message() << "stride " << layout.stride << " at " << layout.recordAt);
+      const std::vector<uint8_t> entries = Entries(points, layout);
+      std::vector<uint8_t> want = entries;
+      const std::vector<uint16_t> wantInside = ProjectEach(viewer_, points, want, layout);
       std::vector<Path> paths = {&GroundBatchProjection::ProjectPlain};
       if (GroundBatchProjection::WideAvailable()) {
         paths.push_back(&GroundBatchProjection::ProjectWide);
       }
       for (const Path path : paths) {
-        std::vector<uint8_t> got = field;
-        EXPECT_EQ(ProjectInBatches(viewer_, path, got, recordAt), wantInside);
+        std::vector<uint8_t> got = entries;
+        EXPECT_EQ(ProjectInBatches(viewer_, path, got, layout), wantInside);
         EXPECT_EQ(got, want);
       }
     }
