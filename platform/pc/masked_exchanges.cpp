@@ -40,4 +40,35 @@ void MaskedExchanges::Finish(Vga& vga, uint16_t sent_mask, uint32_t latches, boo
   if (sent_mask != kNoMaskSent) outport(0x3CE, static_cast<uint16_t>(sent_mask << 8 | kBitMask));
 }
 
+// The effect and the latches are held in locals as in ExchangeColumn.
+void MaskedExchanges::ExchangeMasked(const uint32_t* writes, uint32_t count) {
+  if (count == 0) {
+    return;
+  }
+  const ExchangeEffect whole = whole_byte_;
+  uint32_t* const planes = planes_;
+  const uint32_t window_base = window_base_;
+  const OffsetRange hidden = hidden_;
+  uint32_t latches = latches_;
+  for (const uint32_t* write = writes; write != writes + count; ++write) {
+    const auto offset = static_cast<uint16_t>(*write);
+    const uint32_t bits = ReplicateByte(static_cast<uint8_t>(*write >> 16));
+    const uint32_t keep = whole.keep | ~bits;
+    const uint32_t flip = whole.flip & bits;
+    if (offset - hidden.first < hidden.count) [[likely]] {
+      uint32_t& word = planes[window_base + offset];
+      latches = word;
+      word = (word & keep) ^ flip;
+    } else {
+      keep_ = keep;
+      flip_ = flip;
+      latches_ = latches;
+      ExchangeElsewhere(offset);
+      latches = latches_;
+    }
+  }
+  latches_ = latches;
+  SetBitMask(static_cast<uint8_t>(writes[count - 1] >> 16));
+}
+
 }  // namespace pc

@@ -94,6 +94,11 @@ class MaskedExchanges {
     latches_ = latches;
   }
 
+  // `count` exchanges each under its own bit mask, packed as offset | mask
+  // << 16, in order: as SetBitMask and Exchange for each. Out of line, so
+  // that its loop has the registers to itself.
+  void ExchangeMasked(const uint32_t* writes, uint32_t count);
+
   // Offsets of a segment (first + count <= 10000h).
   struct OffsetRange {
     uint32_t first = 0;

@@ -82,6 +82,17 @@ class MaskedWriter {
     out_.ExchangeColumn(offset, static_cast<uint32_t>(rows), kBytesPerRow);
   }
 
+  // A write of `mask` at `offset` in one word, for WritePacked.
+  static constexpr uint32_t Pack(uint16_t offset, uint8_t mask) {
+    return offset | static_cast<uint32_t>(mask) << 16;
+  }
+  // `count` writes packed by Pack, in order.
+  [[gnu::always_inline]] void WritePacked(const uint32_t* writes, int32_t count) {
+    if (count > 0) {
+      out_.ExchangeMasked(writes, static_cast<uint32_t>(count));
+    }
+  }
+
   // `count` whole bytes (mask FFh) from `offset`, stepping by `step` (+1 or
   // -1) with the 16-bit offset wrapping. Each byte is exchanged on its own,
   // so only the order decides which byte the latches hold afterwards: a

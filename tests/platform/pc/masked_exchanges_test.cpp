@@ -38,12 +38,14 @@ constexpr CardState kStates[] = {
 };
 
 // A bit mask (is_mask) or an exchange at `value`; a run when count > 1,
-// a column of `count` bytes `stride` apart when stride is not 0.
+// a column of `count` bytes `stride` apart when stride is not 0; when
+// `packed` holds writes (offset | mask << 16), those, each under its mask.
 struct Step {
   bool is_mask;
   uint16_t value;
   uint32_t count = 1;
   uint16_t stride = 0;
+  std::vector<uint32_t> packed = {};
 };
 
 struct Script {
@@ -78,6 +80,17 @@ const Script kScripts[] = {
      0xA000,
      {{true, 0x20}, {false, 28000 - 3 * 80, 6, 80}, {true, 0x04}, {false, 0xFF00, 5, 80}}},
     {"a column of page 1 leaving the window", 0xA800, {{true, 0x81}, {false, 0x7E00, 9, 80}}},
+    {"packed writes, then a byte under the last one's mask",
+     0xA000,
+     {{true, 0x11},
+      {false, 0, 0, 0, {0x3C0500, 0xFF0501, 0x810500, 0x010501}},
+      {false, 0x0502}}},
+    {"packed writes across the end of page 0 and of the segment",
+     0xA000,
+     {{false, 0, 0, 0, {0x0F0000 | (28000 - 1), 0xF00000 | 28000, 0x08FFFF, 0x800000, 0x42FFFF}}}},
+    {"packed writes of page 1 leaving the window",
+     0xA800,
+     {{false, 0, 0, 0, {0x187FFF, 0xE78000, 0x5A7FFE}}, {true, 0x99}, {false, 0x7FFF}}},
 };
 
 struct Card {
@@ -142,6 +155,8 @@ TEST(MaskedExchanges, LeaveTheCardAsThePlainOutsAndExchanges) {
           for (const Step& step : script.steps) {
             if (step.is_mask) {
               out.SetBitMask(static_cast<uint8_t>(step.value));
+            } else if (!step.packed.empty()) {
+              out.ExchangeMasked(step.packed.data(), static_cast<uint32_t>(step.packed.size()));
             } else if (step.stride != 0) {
               out.ExchangeColumn(step.value, step.count, step.stride);
             } else if (step.count == 1) {
@@ -157,6 +172,10 @@ TEST(MaskedExchanges, LeaveTheCardAsThePlainOutsAndExchanges) {
           if (step.is_mask) {
             outport(0x3CE, static_cast<uint16_t>(step.value << 8 | 0x08));
             continue;
+          }
+          for (const uint32_t write : step.packed) {
+            outport(0x3CE, static_cast<uint16_t>((write >> 16) << 8 | 0x08));
+            xchgb(script.segment, static_cast<uint16_t>(write), s.cpu);
           }
           const uint16_t apart = step.stride != 0 ? step.stride : 1;
           for (uint32_t i = 0; i < step.count; ++i) {
