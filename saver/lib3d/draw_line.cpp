@@ -1,6 +1,7 @@
 #include "saver/lib3d/draw_line.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -175,14 +176,63 @@ bool ClipToRect(const ScreenLine& relative, const Rect& clip, LineEnds& line) {
   return result != ClipResult::kYReject && result != ClipResult::kXReject;
 }
 
+// Collects a walk's writes packed (MaskedWriter::Pack), in the order the
+// writer exchanges the bytes: a downward run of whole bytes is the run above
+// its lowest byte, then that byte. Nothing reaches the card meanwhile, so
+// the walk keeps its state in registers, and the writes go out in one loop
+// that keeps the card's.
+class PackingWriter {
+ public:
+  explicit PackingWriter(uint32_t* next) : next_(next) {}
+
+  void Write(uint16_t offset, uint8_t mask) { *next_++ = MaskedWriter::Pack(offset, mask); }
+  void WriteWhole(uint16_t offset, int32_t count, int step) {
+    if (step > 0) {
+      for (int32_t i = 0; i < count; ++i) Write(static_cast<uint16_t>(offset + i), 0xFF);
+      return;
+    }
+    const auto lowest = static_cast<uint16_t>(offset - (count - 1));
+    for (int32_t i = 1; i < count; ++i) Write(static_cast<uint16_t>(lowest + i), 0xFF);
+    if (count > 0) Write(lowest, 0xFF);
+  }
+  uint32_t* next() const { return next_; }
+
+ private:
+  uint32_t* next_;
+};
+
+// The most writes a line walked by rows makes: one per pixel.
+int MostRowWrites(int dx, int dy) {
+  return std::abs(dx) + dy + 1;
+}
+
+// Walks a line by rows onto `writes`, which has room for MostRowWrites,
+// then sends them; returns how many there are.
+[[gnu::always_inline]] inline int DrawPackedRows(MaskedWriter& out, uint32_t* writes, int x,
+                                                 int y, int dx, int dy) {
+  PackingWriter packing(writes);
+  DrawByRows(packing, x, y, dx, dy);
+  const auto count = static_cast<int>(packing.next() - writes);
+  out.WritePacked(writes, count);
+  return count;
+}
+
+// Room for the writes of any line clipped to the screen.
+constexpr int kPackedWrites = 1024;
+
 [[gnu::always_inline]] inline void DrawClipped(MaskedWriter& out, const LineEnds& line) {
   const int dx = line.x2 - line.x1;
   const int dy = line.y2 - line.y1;
   if (WalkedByColumns(dx, dy)) {
     DrawByColumns(out, line.x1, line.y1, dx, dy);
-  } else {
-    DrawByRows(out, line.x1, line.y1, dx, dy);
+    return;
   }
+  if (MostRowWrites(dx, dy) > kPackedWrites) {
+    DrawByRows(out, line.x1, line.y1, dx, dy);  // clipped to a rectangle past the screen
+    return;
+  }
+  std::array<uint32_t, kPackedWrites> writes;
+  DrawPackedRows(out, writes.data(), line.x1, line.y1, dx, dy);
 }
 
 // A string's writer, made once a line has something to write, with the
@@ -206,71 +256,33 @@ class StringWriter {
   std::optional<MaskedWriter> out_;
 };
 
-// Writes through the card's writer and keeps each write on a tape, in the
-// order the writer exchanges the bytes: a downward run of whole bytes is
-// the run above its lowest byte, then that byte.
-class KeepingWriter {
- public:
-  KeepingWriter(MaskedWriter& out, LineTape::Keeper& keeper) : out_(out), keeper_(keeper) {}
-
-  void Write(uint16_t offset, uint8_t mask) {
-    out_.Write(offset, mask);
-    keeper_.Keep(offset, mask);
-  }
-  void WriteWhole(uint16_t offset, int32_t count, int step) {
-    out_.WriteWhole(offset, count, step);
-    if (step > 0) {
-      for (int32_t i = 0; i < count; ++i) keeper_.Keep(static_cast<uint16_t>(offset + i), 0xFF);
-      return;
-    }
-    const auto lowest = static_cast<uint16_t>(offset - (count - 1));
-    for (int32_t i = 1; i < count; ++i) keeper_.Keep(static_cast<uint16_t>(lowest + i), 0xFF);
-    if (count > 0) keeper_.Keep(lowest, 0xFF);
-  }
-
- private:
-  MaskedWriter& out_;
-  LineTape::Keeper& keeper_;
-};
-
-// Draws one line of a kept string: a line walked by rows is kept with its
-// writes when they surely fit (each covers a pixel at least), one the clip
-// rejects is kept with none, and one walked by columns (a few writes per
-// column already) is not kept.
+// Draws one line of a kept string: a line walked by rows is walked onto the
+// tape and kept with its writes when they surely fit, one the clip rejects
+// is kept with none, and one walked by columns (a few writes per column
+// already) is not kept.
 [[gnu::always_inline]] inline void DrawKept(StringWriter& out, const ScreenLine& relative,
                                             const Rect& clip, int slot, LineTape& tape) {
   LineEnds line;
   if (!ClipToRect(relative, clip, line)) {
-    const LineTape::Keeper nothing(tape, slot, relative, clip);  // kept with no writes
+    tape.Keep(slot, relative, clip, 0);
     return;
   }
   const int dx = line.x2 - line.x1;
   const int dy = line.y2 - line.y1;
-  if (WalkedByColumns(dx, dy)) {
-    DrawByColumns(out.Get(), line.x1, line.y1, dx, dy);
+  if (WalkedByColumns(dx, dy) || !tape.Fits(MostRowWrites(dx, dy))) {
+    DrawClipped(out.Get(), line);
     return;
   }
-  if (!tape.Fits(std::abs(dx) + dy + 1)) {
-    DrawByRows(out.Get(), line.x1, line.y1, dx, dy);
-    return;
-  }
-  LineTape::Keeper keeper(tape, slot, relative, clip);
-  KeepingWriter keeping(out.Get(), keeper);
-  DrawByRows(keeping, line.x1, line.y1, dx, dy);
+  const int count = DrawPackedRows(out.Get(), tape.Free(), line.x1, line.y1, dx, dy);
+  tape.Keep(slot, relative, clip, count);
 }
 
 // Draws one line of a string, from the tape when it holds the line.
 [[gnu::always_inline]] inline void DrawFromTape(StringWriter& out, const ScreenLine& relative,
                                                 const Rect& clip, int slot, const LineTape& tape) {
   if (const LineTape::Kept* kept = tape.Find(slot, relative, clip)) {
-    if (kept->count == 0) {
-      return;
-    }
-    MaskedWriter& writer = out.Get();
-    const uint32_t* writes = tape.writes() + kept->first;
-    const int count = kept->count;
-    for (int i = 0; i < count; ++i) {
-      writer.Write(LineTape::OffsetOf(writes[i]), LineTape::MaskOf(writes[i]));
+    if (kept->count != 0) {
+      out.Get().WritePacked(tape.writes() + kept->first, kept->count);
     }
     return;
   }

@@ -45,39 +45,19 @@ class LineTape {
     return same ? &k : nullptr;
   }
 
-  // A write packed as offset | mask << 16.
-  static uint16_t OffsetOf(uint32_t write) { return static_cast<uint16_t>(write); }
-  static uint8_t MaskOf(uint32_t write) { return static_cast<uint8_t>(write >> 16); }
+  // The writes, each packed as MaskedWriter::Pack packs it.
   const uint32_t* writes() const { return writes_.data(); }
 
-  // Keeps a line's writes as they are made, through a local pointer the
-  // compiler can hold in a register; made only when they are sure to fit
-  // (Fits), so that no write is checked.
-  class Keeper {
-   public:
-    Keeper(LineTape& tape, int slot, const ScreenLine& line, const Rect& clip)
-        : tape_(tape), slot_(slot), next_(tape.writes_.data() + tape.used_) {
-      tape_.slots_[slot] = {std::bit_cast<uint64_t>(line), std::bit_cast<uint64_t>(clip),
-                            static_cast<uint16_t>(tape.used_), 0};
-    }
-    Keeper(const Keeper&) = delete;
-    Keeper& operator=(const Keeper&) = delete;
-    ~Keeper() {
-      const int used = static_cast<int>(next_ - tape_.writes_.data());
-      Kept& k = tape_.slots_[slot_];
-      k.count = static_cast<int16_t>(used - k.first);
-      tape_.used_ = used;
-    }
+  // Where the next line's writes go: a line is walked onto the tape, then
+  // kept there (Keep) when its writes are sure to fit (Fits).
+  uint32_t* Free() { return writes_.data() + used_; }
 
-    void Keep(uint16_t offset, uint8_t mask) {
-      *next_++ = offset | static_cast<uint32_t>(mask) << 16;
-    }
-
-   private:
-    LineTape& tape_;
-    int slot_;
-    uint32_t* next_;
-  };
+  // Keeps the line under `slot` with the `count` writes at Free().
+  void Keep(int slot, const ScreenLine& line, const Rect& clip, int count) {
+    slots_[slot] = {std::bit_cast<uint64_t>(line), std::bit_cast<uint64_t>(clip),
+                    static_cast<uint16_t>(used_), static_cast<int16_t>(count)};
+    used_ += count;
+  }
 
   // Whether `most` more writes fit on the tape.
   bool Fits(int most) const { return most <= kWrites - used_; }
