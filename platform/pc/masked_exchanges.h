@@ -13,7 +13,9 @@
 // card or write to it while this lives.
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "platform/pc/machine_vga.h"
 #include "platform/pc/memory.h"
@@ -38,6 +40,7 @@ class MaskedExchanges {
     WriteState whole = vga_.write_;
     whole.bit_mask = 0xFFFFFFFFu;
     whole_byte_ = EffectOfExchange(whole, value);
+    whole_pair_ = {whole_byte_.keep * 0x100000001u, whole_byte_.flip * 0x100000001u};
     SetBitMask(vga_.graphics_[kBitMask]);
     sent_mask_ = kNoMaskSent;
   }
@@ -99,6 +102,38 @@ class MaskedExchanges {
   // that its loop has the registers to itself.
   void ExchangeMasked(const uint32_t* writes, uint32_t count);
 
+  // SetBitMask(first_mask) and Exchange(offset), then, when `second` is 1
+  // (not 0), SetBitMask(second_mask) and Exchange(offset + 1): a span of one
+  // byte or two. When both bytes lie off the shown page in the window, as
+  // nearly all of a drawing page's do, the two plane words are one 64-bit
+  // word, and a span of one byte changes the one above it by nothing, so
+  // that the length costs no branch.
+  [[gnu::always_inline]] void ExchangeOneOrTwo(uint16_t offset, uint8_t first_mask,
+                                               uint8_t second_mask, uint32_t second) {
+    const uint32_t at = offset - hidden_.first;
+    if ((at < hidden_.count) & (at + 1 < hidden_.count)) [[likely]] {
+      const uint64_t masks = first_mask | static_cast<uint64_t>(second_mask & (0 - second)) << 32;
+      const uint64_t bits = masks * 0x01010101u;  // each mask over its word's four planes
+      const uint64_t keep = whole_pair_.keep | ~bits;
+      const uint64_t flip = whole_pair_.flip & bits;
+      static_assert(std::endian::native == std::endian::little);  // the lower byte's word low
+      uint32_t* const words = planes_ + (window_base_ + offset);
+      uint64_t old = 0;
+      std::memcpy(&old, words, sizeof old);
+      const uint64_t written = (old & keep) ^ flip;
+      std::memcpy(words, &written, sizeof written);
+      latches_ = static_cast<uint32_t>(old >> (32 * second));
+      SetBitMask(second != 0 ? second_mask : first_mask);
+      return;
+    }
+    SetBitMask(first_mask);
+    Exchange(offset);
+    if (second != 0) {
+      SetBitMask(second_mask);
+      Exchange(static_cast<uint16_t>(offset + 1));
+    }
+  }
+
   // Offsets of a segment (first + count <= 10000h).
   struct OffsetRange {
     uint32_t first = 0;
@@ -153,6 +188,10 @@ class MaskedExchanges {
   uint8_t value_;
   uint16_t display_start_;
   ExchangeEffect whole_byte_{};  // the exchange with bit mask FFh
+  struct {
+    uint64_t keep = 0;
+    uint64_t flip = 0;
+  } whole_pair_;  // whole_byte_ for two bytes' plane words at once
   uint32_t keep_ = 0;
   uint32_t flip_ = 0;
   uint32_t latches_;  // the card's until the first exchange

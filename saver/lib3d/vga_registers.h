@@ -72,6 +72,13 @@ class MaskedWriter {
     out_.Exchange(offset);
   }
 
+  // Write(offset, first_mask), then, when `second` is 1 (not 0),
+  // Write(offset + 1, second_mask).
+  [[gnu::always_inline]] void WriteOneOrTwo(uint16_t offset, uint8_t first_mask,
+                                            uint8_t second_mask, uint32_t second) {
+    out_.ExchangeOneOrTwo(offset, first_mask, second_mask, second);
+  }
+
   // `rows` writes of `mask` down a pixel column from `offset`, a row apart,
   // the offset wrapping at 16 bits.
   [[gnu::always_inline]] void WriteColumn(uint16_t offset, int32_t rows, uint8_t mask) {

@@ -141,6 +141,14 @@ Card Take() {
   return card;
 }
 
+void ExpectAlike(const Card& fast, const Card& plain) {
+  EXPECT_EQ(fast.planes, plain.planes);
+  EXPECT_EQ(fast.latches, plain.latches);
+  EXPECT_EQ(fast.shown_written, plain.shown_written);
+  EXPECT_EQ(fast.graphics_index, plain.graphics_index);
+  EXPECT_EQ(fast.bit_mask, plain.bit_mask);
+}
+
 constexpr uint16_t kDisplayStarts[] = {0x0000, 0x8000, 0x0500};
 
 TEST(MaskedExchanges, LeaveTheCardAsThePlainOutsAndExchanges) {
@@ -182,12 +190,53 @@ TEST(MaskedExchanges, LeaveTheCardAsThePlainOutsAndExchanges) {
             xchgb(script.segment, static_cast<uint16_t>(step.value + i * apart), s.cpu);
           }
         }
-        const Card plain = Take();
-        EXPECT_EQ(fast.planes, plain.planes);
-        EXPECT_EQ(fast.latches, plain.latches);
-        EXPECT_EQ(fast.shown_written, plain.shown_written);
-        EXPECT_EQ(fast.graphics_index, plain.graphics_index);
-        EXPECT_EQ(fast.bit_mask, plain.bit_mask);
+        ExpectAlike(fast, Take());
+      }
+    }
+  }
+}
+
+// A span of one byte or two in one call: within the window off the shown
+// page, at its ends, beyond the window and across the end of the segment.
+struct ShortSpan {
+  const char* name;
+  uint16_t segment;
+  uint16_t offset;
+  uint8_t first_mask;
+  uint8_t second_mask;
+  uint32_t second;
+};
+
+constexpr ShortSpan kShortSpans[] = {
+    {"one byte, the second mask unused", 0xA000, 0x2000, 0x18, 0xE7, 0},
+    {"two bytes", 0xA800, 0x1000, 0x07, 0xC0, 1},
+    {"one byte below the end of page 0", 0xA000, 28000 - 1, 0x3C, 0xFF, 0},
+    {"two bytes across the end of page 0", 0xA000, 28000 - 1, 0x01, 0x80, 1},
+    {"two bytes across the end of page 1's window", 0xA800, 0x7FFF, 0x0F, 0xF0, 1},
+    {"one byte at the end of the segment", 0xA000, 0xFFFF, 0x81, 0x42, 0},
+    {"two bytes wrapping in the segment", 0xA000, 0xFFFF, 0x1E, 0xF8, 1},
+};
+
+TEST(MaskedExchanges, OneOrTwoLeaveTheCardAsThePlainOutsAndExchanges) {
+  for (const CardState& s : kStates) {
+    for (const ShortSpan& span : kShortSpans) {
+      for (const uint16_t display_start : kDisplayStarts) {
+        SCOPED_TRACE(testing::Message()
+                     << s.name << ", " << span.name << ", page at " << display_start);
+        Prepare(s, display_start);
+        {
+          MaskedExchanges out(span.segment, s.cpu);
+          out.ExchangeOneOrTwo(span.offset, span.first_mask, span.second_mask, span.second);
+        }
+        const Card fast = Take();
+        Prepare(s, display_start);
+        outport(0x3CE, static_cast<uint16_t>(span.first_mask << 8 | 0x08));
+        xchgb(span.segment, span.offset, s.cpu);
+        if (span.second != 0) {
+          outport(0x3CE, static_cast<uint16_t>(span.second_mask << 8 | 0x08));
+          xchgb(span.segment, static_cast<uint16_t>(span.offset + 1), s.cpu);
+        }
+        ExpectAlike(fast, Take());
       }
     }
   }
