@@ -19,18 +19,24 @@ uint8_t ResolveBoundary(uint8_t code, const ClipColumns& columns) {
 }
 
 // From byte a's pixel ma and every pixel right of it to byte b's pixel mb and
-// every pixel left of it, a byte at a time between the two end bytes.
+// every pixel left of it, a byte at a time between the two end bytes. A span
+// of one byte or two, nearly every one a bird's triangle has, is written
+// without a branch on which.
 [[gnu::always_inline]] inline void FillSpan(uint16_t a, uint8_t ma, uint16_t b, uint8_t mb,
                                             MaskedWriter& out) {
-  const uint8_t from_ma = static_cast<uint8_t>(ma | (ma - 1));  // ma and every pixel right of it
-  const uint8_t to_mb = static_cast<uint8_t>(~(mb - 1));        // mb and every pixel left of it
-  if (a > b) {
+  const auto from_ma = static_cast<uint8_t>(ma | (ma - 1));  // ma and every pixel right of it
+  const auto to_mb = static_cast<uint8_t>(~(mb - 1));        // mb and every pixel left of it
+  const auto apart = static_cast<uint32_t>(b - a);
+  if (apart < 2) [[likely]] {
+    // Of one byte, both pixels' masks; of two, ma's.
+    const auto first = static_cast<uint8_t>(from_ma & (to_mb | (0 - apart)));
+    if (first == 0) {
+      return;  // one byte, ma left of mb
+    }
+    out.WriteOneOrTwo(a, first, to_mb, apart);
     return;
   }
-  if (a == b) {
-    if (ma >= mb) {
-      out.Write(a, static_cast<uint8_t>(from_ma & to_mb));
-    }
+  if (a > b) {
     return;
   }
   out.Write(a, from_ma);

@@ -13,10 +13,13 @@
 #include <vector>
 
 #include "platform/pc/machine.h"
+#include "platform/pc/memory.h"
+#include "platform/pc/ports.h"
 #include "platform/pc/vga.h"
 #include "saver/lib3d/draw_state.h"
 #include "saver/lib3d/edge_scan.h"
 #include "saver/lib3d/edge_table.h"
+#include "saver/lib3d/vga_registers.h"
 #include "tests/saver/lib3d/lcg.h"
 #include "tests/saver/lib3d/lib3d_fixture.h"
 
@@ -152,6 +155,90 @@ TEST_F(FillPolygonTest, TrianglesFillAsTheClippingPathDoes) {
     ExpectPagesAlike();
   }
   EXPECT_GT(lib3d_test::InkCount(0), 10000);
+}
+
+// A triangle's rows in the table filled with plain OUTs and exchanges, the
+// bit mask sent before every byte: what the filler's span writes stand for.
+// Rows beside the clip rectangle are skipped, boundary codes stand for its
+// columns, and a flat triangle draws nothing.
+void FillRowsPlainly(const Triangle& t, uint8_t colour) {
+  const int top = std::min({t[0].y, t[1].y, t[2].y});
+  const int bottom = std::max({t[0].y, t[1].y, t[2].y});
+  if (top == bottom) {
+    return;
+  }
+  const int rows = std::min(bottom, ClipRect.bottom - ClipRect.top) + 1 - std::max(top, 0);
+  const auto pixel_mask = [](uint8_t code) {
+    return code == kLeftBoundary    ? ClipEdges.leftMask
+           : code == kRightBoundary ? ClipEdges.rightMask
+                                    : code;
+  };
+  if (rows > 0) {
+    SelectSolidColour(colour);
+  }
+  for (int row = 0; row < rows; ++row) {
+    const EdgePixel from = EdgeTable[row].left.leftmost;
+    const EdgePixel to = EdgeTable[row].right.rightmost;
+    if (from.mask >= kRightBoundary && to.mask == from.mask) {
+      continue;
+    }
+    const uint8_t from_mask = pixel_mask(from.mask);
+    const uint8_t to_mask = pixel_mask(to.mask);
+    for (uint32_t at = from.offset; at <= to.offset; ++at) {
+      const uint8_t first = at == from.offset ? from_mask | (from_mask - 1) : 0xFF;
+      const uint8_t last = at == to.offset ? ~(to_mask - 1) : 0xFF;
+      const auto mask = static_cast<uint8_t>(first & last);
+      if (mask != 0) {  // one byte whose pixels lie the wrong way round is left alone
+        pc::outport(kGraphicsIndexPort, static_cast<uint16_t>(mask << 8 | kBitMaskRegister));
+        pc::xchgb(DrawPage, static_cast<uint16_t>(at), 0xFF);
+      }
+    }
+  }
+  RestoreVgaState();
+}
+
+TEST_F(FillPolygonTest, TrianglesFillAsPlainExchangesDo) {
+  lib3d_test::Lcg random(7);
+  for (const int16_t viewport : {1, 2}) {
+    graphics_->SelectViewport(viewport);
+    const int width = ClipRect.right - ClipRect.left;
+    const int height = ClipRect.bottom - ClipRect.top;
+    // A steep sliver across the top whose clipped edges cross within a byte.
+    std::vector<Triangle> triangles = {{{{226, 6}, {225, -6}, {228, 30}}}};
+    for (const Triangle& t : kAwkwardTriangles) {
+      if (std::max({t[0].y, t[1].y, t[2].y}) <= height) triangles.push_back(t);
+    }
+    // Bird-sized triangles and larger ones, most inside the clip rectangle,
+    // the rest across or beside it.
+    for (int i = 0; i < 800; ++i) {
+      const int spread = i % 10 == 0 ? 80 : 10;
+      const int margin = i % 4 == 0 ? 30 : 0;
+      const int cx = random.Next(-margin, width + margin);
+      const int cy = random.Next(-margin, height + margin);
+      Triangle t;
+      for (ScreenPoint& p : t) {
+        p = {static_cast<int16_t>(
+                 std::clamp(cx + random.Next(-spread, spread), -margin, width + margin)),
+             static_cast<int16_t>(
+                 std::clamp(cy + random.Next(-spread, spread), -margin, height + margin))};
+      }
+      triangles.push_back(t);
+    }
+    // Onto the shown page and off it, the plain fill onto the other page.
+    for (const bool shown_first : {true, false}) {
+      for (const Triangle& t : triangles) {
+        const auto colour = static_cast<uint8_t>(random.Next(0, 15));
+        DrawPage = shown_first ? kPage0Segment : kPage1Segment;
+        FillConvexPolygon(t.data(), 3, colour);
+        const CardState filled = ReadCard();
+        DrawPage = shown_first ? kPage1Segment : kPage0Segment;
+        FillRowsPlainly(t, colour);
+        EXPECT_EQ(filled, ReadCard()) << Describe(t);
+      }
+      ExpectPagesAlike();
+    }
+  }
+  EXPECT_GT(lib3d_test::InkCount(1), 10000);
 }
 
 // The x-major edge scan's row counts come from quotients taken by multiplying
