@@ -40,11 +40,25 @@ void MaskedExchanges::Finish(Vga& vga, uint16_t sent_mask, uint32_t latches, boo
   if (sent_mask != kNoMaskSent) outport(0x3CE, static_cast<uint16_t>(sent_mask << 8 | kBitMask));
 }
 
-// The effect and the latches are held in locals as in ExchangeColumn.
-void MaskedExchanges::ExchangeMasked(const uint32_t* writes, uint32_t count) {
+void MaskedExchanges::ExchangeMasked(const uint32_t* writes, uint32_t count, OffsetRange span) {
   if (count == 0) {
     return;
   }
+  const bool hidden = span.count != 0 && span.first >= hidden_.first &&
+                      span.first + span.count <= hidden_.first + hidden_.count;
+  if (hidden) {
+    ExchangeMaskedLoop<false>(writes, count);
+  } else {
+    ExchangeMaskedLoop<true>(writes, count);
+  }
+  SetBitMask(static_cast<uint8_t>(writes[count - 1] >> 16));
+}
+
+// The effect and the latches are held in locals as in ExchangeColumn; each
+// offset is tested for the shown page and the window's ends only when
+// kTested.
+template <bool kTested>
+void MaskedExchanges::ExchangeMaskedLoop(const uint32_t* writes, uint32_t count) {
   const ExchangeEffect whole = whole_byte_;
   uint32_t* const planes = planes_;
   const uint32_t window_base = window_base_;
@@ -55,7 +69,7 @@ void MaskedExchanges::ExchangeMasked(const uint32_t* writes, uint32_t count) {
     const uint32_t bits = ReplicateByte(static_cast<uint8_t>(*write >> 16));
     const uint32_t keep = whole.keep | ~bits;
     const uint32_t flip = whole.flip & bits;
-    if (offset - hidden.first < hidden.count) [[likely]] {
+    if (!kTested || offset - hidden.first < hidden.count) [[likely]] {
       uint32_t& word = planes[window_base + offset];
       latches = word;
       word = (word & keep) ^ flip;
@@ -68,7 +82,6 @@ void MaskedExchanges::ExchangeMasked(const uint32_t* writes, uint32_t count) {
     }
   }
   latches_ = latches;
-  SetBitMask(static_cast<uint8_t>(writes[count - 1] >> 16));
 }
 
 }  // namespace pc

@@ -97,11 +97,6 @@ class MaskedExchanges {
     latches_ = latches;
   }
 
-  // `count` exchanges each under its own bit mask, packed as offset | mask
-  // << 16, in order: as SetBitMask and Exchange for each. Out of line, so
-  // that its loop has the registers to itself.
-  void ExchangeMasked(const uint32_t* writes, uint32_t count);
-
   // SetBitMask(first_mask) and Exchange(offset), then, when `second` is 1
   // (not 0), SetBitMask(second_mask) and Exchange(offset + 1): a span of one
   // byte or two. When both bytes lie off the shown page in the window, as
@@ -142,6 +137,13 @@ class MaskedExchanges {
   // The segment's offsets in the video window and off the shown page.
   static OffsetRange HiddenOffsets(uint16_t segment, uint16_t display_start);
 
+  // `count` exchanges each under its own bit mask, packed as offset | mask
+  // << 16, in order: as SetBitMask and Exchange for each. `span` holds
+  // every offset of the writes, or is empty when that is not known; a span
+  // off the shown page and inside the window spares each write its test.
+  // Out of line, so that its loop has the registers to itself.
+  void ExchangeMasked(const uint32_t* writes, uint32_t count, OffsetRange span);
+
  private:
   // Worked out again only when the segment or the display start changes,
   // which is once or twice a frame.
@@ -178,6 +180,8 @@ class MaskedExchanges {
   }
   // `sent_mask` is the last bit mask sent, or kNoMaskSent.
   static void Finish(Vga& vga, uint16_t sent_mask, uint32_t latches, bool shown_written);
+  template <bool kTested>
+  void ExchangeMaskedLoop(const uint32_t* writes, uint32_t count);
   static constexpr uint16_t kNoMaskSent = 0x100;
 
   Vga& vga_;

@@ -206,14 +206,27 @@ int MostRowWrites(int dx, int dy) {
   return std::abs(dx) + dy + 1;
 }
 
+// The offsets of a downward line's bytes: its places run from the first
+// row's leftmost to the last row's rightmost, so when their bytes do not
+// wrap at 16 bits, its offsets lie between those; empty otherwise.
+MaskedWriter::Span RowSpan(int x, int y, int dx, int dy) {
+  const int32_t place = BitPlace(x, y);
+  const int32_t lowest = (place + std::min(dx, 0)) >> 3;
+  const int32_t highest = (place + dy * kPlacesPerRow + std::max(dx, 0)) >> 3;
+  if (lowest < 0 || highest > 0xFFFF) {
+    return {};
+  }
+  return {static_cast<uint32_t>(lowest), static_cast<uint32_t>(highest - lowest + 1)};
+}
+
 // Walks a line by rows onto `writes`, which has room for MostRowWrites,
 // then sends them; returns how many there are.
 [[gnu::always_inline]] inline int DrawPackedRows(MaskedWriter& out, uint32_t* writes, int x,
-                                                 int y, int dx, int dy) {
+                                                 int y, int dx, int dy, MaskedWriter::Span span) {
   PackingWriter packing(writes);
   DrawByRows(packing, x, y, dx, dy);
   const auto count = static_cast<int>(packing.next() - writes);
-  out.WritePacked(writes, count);
+  out.WritePacked(writes, count, span);
   return count;
 }
 
@@ -232,7 +245,7 @@ constexpr int kPackedWrites = 1024;
     return;
   }
   std::array<uint32_t, kPackedWrites> writes;
-  DrawPackedRows(out, writes.data(), line.x1, line.y1, dx, dy);
+  DrawPackedRows(out, writes.data(), line.x1, line.y1, dx, dy, RowSpan(line.x1, line.y1, dx, dy));
 }
 
 // A string's writer, made once a line has something to write, with the
@@ -264,7 +277,7 @@ class StringWriter {
                                             const Rect& clip, int slot, LineTape& tape) {
   LineEnds line;
   if (!ClipToRect(relative, clip, line)) {
-    tape.Keep(slot, relative, clip, 0);
+    tape.Keep(slot, relative, clip, 0, {});
     return;
   }
   const int dx = line.x2 - line.x1;
@@ -273,8 +286,9 @@ class StringWriter {
     DrawClipped(out.Get(), line);
     return;
   }
-  const int count = DrawPackedRows(out.Get(), tape.Free(), line.x1, line.y1, dx, dy);
-  tape.Keep(slot, relative, clip, count);
+  const MaskedWriter::Span span = RowSpan(line.x1, line.y1, dx, dy);
+  const int count = DrawPackedRows(out.Get(), tape.Free(), line.x1, line.y1, dx, dy, span);
+  tape.Keep(slot, relative, clip, count, span);
 }
 
 // Draws one line of a string, from the tape when it holds the line.
@@ -282,7 +296,7 @@ class StringWriter {
                                                 const Rect& clip, int slot, const LineTape& tape) {
   if (const LineTape::Kept* kept = tape.Find(slot, relative, clip)) {
     if (kept->count != 0) {
-      out.Get().WritePacked(tape.writes() + kept->first, kept->count);
+      out.Get().WritePacked(tape.writes() + kept->first, kept->count, kept->span);
     }
     return;
   }

@@ -12,6 +12,7 @@
 
 #include "saver/lib3d/draw_line.h"
 #include "saver/lib3d/draw_state.h"
+#include "saver/lib3d/vga_registers.h"
 
 namespace lib3d {
 
@@ -22,12 +23,13 @@ class LineTape {
 
   // A line as it was drawn, its ends and clip rectangle packed into one
   // word each; `count` writes from `first` on (none when the clip rejected
-  // it), or -1 when the slot holds no line.
+  // it), or -1 when the slot holds no line; their offsets lie in `span`.
   struct Kept {
     uint64_t ends = 0;
     uint64_t clip = 0;
     uint16_t first = 0;
     int16_t count = -1;
+    MaskedWriter::Span span;
   };
 
   // Forgets every line, so that the whole tape can be filled again.
@@ -52,10 +54,12 @@ class LineTape {
   // kept there (Keep) when its writes are sure to fit (Fits).
   uint32_t* Free() { return writes_.data() + used_; }
 
-  // Keeps the line under `slot` with the `count` writes at Free().
-  void Keep(int slot, const ScreenLine& line, const Rect& clip, int count) {
+  // Keeps the line under `slot` with the `count` writes at Free(), whose
+  // offsets lie in `span`.
+  void Keep(int slot, const ScreenLine& line, const Rect& clip, int count,
+            MaskedWriter::Span span) {
     slots_[slot] = {std::bit_cast<uint64_t>(line), std::bit_cast<uint64_t>(clip),
-                    static_cast<uint16_t>(used_), static_cast<int16_t>(count)};
+                    static_cast<uint16_t>(used_), static_cast<int16_t>(count), span};
     used_ += count;
   }
 

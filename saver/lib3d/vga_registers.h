@@ -93,10 +93,13 @@ class MaskedWriter {
   static constexpr uint32_t Pack(uint16_t offset, uint8_t mask) {
     return offset | static_cast<uint32_t>(mask) << 16;
   }
-  // `count` writes packed by Pack, in order.
-  [[gnu::always_inline]] void WritePacked(const uint32_t* writes, int32_t count) {
+  // Offsets from `first` on, `count` of them; empty when not known.
+  using Span = pc::MaskedExchanges::OffsetRange;
+  // `count` writes packed by Pack, in order, their offsets all in `span`
+  // when it is not empty.
+  [[gnu::always_inline]] void WritePacked(const uint32_t* writes, int32_t count, Span span) {
     if (count > 0) {
-      out_.ExchangeMasked(writes, static_cast<uint32_t>(count));
+      out_.ExchangeMasked(writes, static_cast<uint32_t>(count), span);
     }
   }
 

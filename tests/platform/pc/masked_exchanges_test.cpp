@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -39,14 +40,29 @@ constexpr CardState kStates[] = {
 
 // A bit mask (is_mask) or an exchange at `value`; a run when count > 1,
 // a column of `count` bytes `stride` apart when stride is not 0; when
-// `packed` holds writes (offset | mask << 16), those, each under its mask.
+// `packed` holds writes (offset | mask << 16), those, each under its mask,
+// said to lie from their lowest offset to their highest unless `unspanned`.
 struct Step {
   bool is_mask;
   uint16_t value;
   uint32_t count = 1;
   uint16_t stride = 0;
   std::vector<uint32_t> packed = {};
+  bool unspanned = false;
 };
+
+MaskedExchanges::OffsetRange SpanOf(const Step& step) {
+  if (step.unspanned) {
+    return {};
+  }
+  uint32_t lowest = 0xFFFF;
+  uint32_t highest = 0;
+  for (const uint32_t write : step.packed) {
+    lowest = std::min(lowest, write & 0xFFFF);
+    highest = std::max(highest, write & 0xFFFF);
+  }
+  return {lowest, highest - lowest + 1};
+}
 
 struct Script {
   const char* name;
@@ -88,6 +104,12 @@ const Script kScripts[] = {
     {"packed writes across the end of page 0 and of the segment",
      0xA000,
      {{false, 0, 0, 0, {0x0F0000 | (28000 - 1), 0xF00000 | 28000, 0x08FFFF, 0x800000, 0x42FFFF}}}},
+    {"packed writes off the shown page, said to lie anywhere",
+     0xA800,
+     {{false, 0, 0, 0, {0x3C1000, 0x811050, 0x0F1000}, true}}},
+    {"packed writes with the shown page inside their span",
+     0xA000,
+     {{false, 0, 0, 0, {0x0F9000, 0xF00010, 0x80A000}}}},
     {"packed writes of page 1 leaving the window",
      0xA800,
      {{false, 0, 0, 0, {0x187FFF, 0xE78000, 0x5A7FFE}}, {true, 0x99}, {false, 0x7FFF}}},
@@ -164,7 +186,8 @@ TEST(MaskedExchanges, LeaveTheCardAsThePlainOutsAndExchanges) {
             if (step.is_mask) {
               out.SetBitMask(static_cast<uint8_t>(step.value));
             } else if (!step.packed.empty()) {
-              out.ExchangeMasked(step.packed.data(), static_cast<uint32_t>(step.packed.size()));
+              out.ExchangeMasked(step.packed.data(), static_cast<uint32_t>(step.packed.size()),
+                                 SpanOf(step));
             } else if (step.stride != 0) {
               out.ExchangeColumn(step.value, step.count, step.stride);
             } else if (step.count == 1) {
