@@ -146,6 +146,7 @@ class Vga {
 
  private:
   friend class MaskedExchanges;  // works on the planes with the registers it was made with
+  friend class ColouredExchanges;  // likewise, with a colour of its own for each byte
 
   // Registers keep the byte that was written; the write path works from
   // expanded forms, so a register write refreshes the one form it feeds and

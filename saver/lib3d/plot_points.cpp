@@ -42,7 +42,6 @@ void PlotColouredPoints(const PointList& list) {
   for (EntryWalk walk(list); walk.More(); walk.Next()) {
     plotter.Plot(walk.X(), walk.Y(), walk.Colour());
   }
-  PointPlotter::Finish();
 }
 
 // One colour for every pixel, sent before the first one inside ClipRect;

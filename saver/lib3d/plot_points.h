@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/pc/coloured_exchanges.h"
 #include "saver/lib3d/draw_state.h"
 #include "saver/lib3d/points.h"
 #include "saver/lib3d/vga_registers.h"
@@ -53,19 +54,25 @@ class PointClip {
   uint32_t height_ = 0;
 };
 
+// Set/reset on every plane while it lives, the registers the graphics
+// kernel expects once it is gone.
+class SetResetOnEveryPlane {
+ public:
+  SetResetOnEveryPlane() { SetGraphicsRegister(kEnableSetResetRegister, 0x0F); }
+  ~SetResetOnEveryPlane() { RestoreVgaState(); }
+  SetResetOnEveryPlane(const SetResetOnEveryPlane&) = delete;
+  SetResetOnEveryPlane& operator=(const SetResetOnEveryPlane&) = delete;
+};
+
 // The coloured plotter's pixel by pixel work, for a caller that makes its
-// points one at a time: made with set/reset enabled on all planes and
-// ClipRect read once, it plots each pixel inside that rectangle, sending
-// the set/reset colour and the bit mask before each one: two OUTs cost less
-// than the comparisons that would skip them, which scattered lights make
-// unpredictable. Finish leaves the registers as the graphics kernel expects
-// them.
+// points one at a time: with set/reset enabled on all planes and ClipRect
+// read once, it plots each pixel inside that rectangle, sending the
+// set/reset colour and the bit mask before each one, as one string of
+// exchanges whose colours and masks the card takes without a register
+// write each. When it is gone the registers are as the graphics kernel
+// expects them.
 class PointPlotter {
  public:
-  // Inline, so that the plotter's state stays in registers in the caller's
-  // loop rather than being read back after every byte stored.
-  PointPlotter() { SetGraphicsRegister(kEnableSetResetRegister, 0x0F); }
-
   [[gnu::always_inline]] void Plot(int16_t x, int16_t y, uint8_t colour) {
     if (clip_.Inside(x, y)) {
       PlotInside(x, y, colour);
@@ -74,16 +81,13 @@ class PointPlotter {
 
   // For a point already known to lie inside ClipRect.
   [[gnu::always_inline]] void PlotInside(int16_t x, int16_t y, uint8_t colour) {
-    SetGraphicsRegister(kSetResetRegister, colour);
-    SetGraphicsRegister(kBitMaskRegister, PixelBit(x));
-    page_.Exchange(PixelOffset(x, y));
+    out_.Exchange(PixelOffset(x, y), colour, PixelBit(x));
   }
 
-  static void Finish() { RestoreVgaState(); }
-
  private:
+  SetResetOnEveryPlane registers_;  // first made, last gone
   PointClip clip_;
-  DrawPageBytes page_;
+  pc::ColouredExchanges out_{DrawPage, 0xFF};
 };
 
 }  // namespace lib3d

@@ -172,7 +172,6 @@ void Ground::ProjectAndPlot(int page, int16_t count) {
       plotter.PlotInside(record.x, record.y, record.colour);
     }
   }
-  lib3d::PointPlotter::Finish();
 }
 
 // Each record holds the pixel drawn on this page two frames before.

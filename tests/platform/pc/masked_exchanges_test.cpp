@@ -1,7 +1,8 @@
-// A string of masked exchanges against the OUTs and XCHGs it stands for:
-// the same register state, display start, bit masks and bytes on two fresh
-// machines, one through MaskedExchanges, one through outport and xchgb, must
-// leave the same planes, latches, shown-page flag and graphics controller.
+// Strings of masked (or coloured) exchanges against the OUTs and XCHGs they
+// stand for: the same register state, display start, colours, bit masks and
+// bytes on two fresh machines, one through MaskedExchanges or
+// ColouredExchanges, one through outport and xchgb, must leave the same
+// planes, latches, shown-page flag and graphics controller.
 #include "platform/pc/masked_exchanges.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/pc/coloured_exchanges.h"
 #include "platform/pc/machine.h"
 #include "platform/pc/memory.h"
 #include "platform/pc/ports.h"
@@ -121,6 +123,7 @@ struct Card {
   bool shown_written = false;
   uint8_t graphics_index = 0;
   uint8_t bit_mask = 0;
+  uint8_t set_reset = 0;
 };
 
 // Distinct bytes in every plane, latches loaded from one of them, the state
@@ -160,6 +163,7 @@ Card Take() {
   card.shown_written = vga.ShownPageWritten();
   card.graphics_index = vga.ReadGraphicsIndex();
   card.bit_mask = vga.GraphicsRegisterValue(kBitMask);
+  card.set_reset = vga.GraphicsRegisterValue(kSetReset);
   return card;
 }
 
@@ -169,6 +173,7 @@ void ExpectAlike(const Card& fast, const Card& plain) {
   EXPECT_EQ(fast.shown_written, plain.shown_written);
   EXPECT_EQ(fast.graphics_index, plain.graphics_index);
   EXPECT_EQ(fast.bit_mask, plain.bit_mask);
+  EXPECT_EQ(fast.set_reset, plain.set_reset);
 }
 
 constexpr uint16_t kDisplayStarts[] = {0x0000, 0x8000, 0x0500};
@@ -291,6 +296,59 @@ TEST(MaskedExchanges, HiddenOffsetsAreTheLongestStretchInTheWindowOffTheShownPag
     EXPECT_EQ(range.count, c.count);
     if (c.count != 0) {
       EXPECT_EQ(range.first, c.first);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace pc
+
+namespace pc {
+namespace {
+
+// Exchanges each sent after its own set/reset colour and bit mask.
+struct ColouredByte {
+  uint16_t offset;
+  uint8_t colour;
+  uint8_t mask;
+};
+
+struct ColouredScript {
+  const char* name;
+  uint16_t segment;
+  std::vector<ColouredByte> bytes;
+};
+
+const ColouredScript kColouredScripts[] = {
+    {"nothing", 0xA800, {}},
+    {"the shown page", 0xA000, {{0x0500, 0x0C, 0x80}, {0x0501, 0x03, 0x11}, {0x1234, 0x0F, 0xFF}}},
+    {"page 1, one byte twice in two colours", 0xA800, {{0x1000, 0x05, 0x42}, {0x1000, 0x0A, 0x18}}},
+    {"colour bytes with their high bits set", 0xA800, {{0x2000, 0xF3, 0x01}, {0x2001, 0x9E, 0x80}}},
+    {"page 1 beyond the window", 0xA800, {{0x7FFF, 0x06, 0x81}, {0x8000, 0x09, 0x24}}},
+    {"across the end of page 0", 0xA000, {{28000 - 1, 0x01, 0x01}, {28000, 0x0E, 0x80}}},
+    {"low memory, wrapping at 1 MB", 0xFFFF, {{0x0400, 0x07, 0x55}, {0x0010, 0x02, 0x10}}},
+};
+
+TEST(ColouredExchanges, LeaveTheCardAsThePlainOutsAndExchanges) {
+  for (const CardState& s : kStates) {
+    for (const ColouredScript& script : kColouredScripts) {
+      for (const uint16_t display_start : kDisplayStarts) {
+        SCOPED_TRACE(testing::Message()
+                     << s.name << ", " << script.name << ", page at " << display_start);
+        Prepare(s, display_start);
+        {
+          ColouredExchanges out(script.segment, s.cpu);
+          for (const ColouredByte& b : script.bytes) out.Exchange(b.offset, b.colour, b.mask);
+        }
+        const Card fast = Take();
+        Prepare(s, display_start);
+        for (const ColouredByte& b : script.bytes) {
+          outport(0x3CE, static_cast<uint16_t>(b.colour << 8 | 0x00));
+          outport(0x3CE, static_cast<uint16_t>(b.mask << 8 | 0x08));
+          xchgb(script.segment, b.offset, s.cpu);
+        }
+        ExpectAlike(fast, Take());
+      }
     }
   }
 }
