@@ -38,6 +38,15 @@ void BM_BarFullScreen(benchmark::State& state) {
 }
 BENCHMARK(BM_BarFullScreen);
 
+// A box the size of a bird's erase box, its edges inside bytes.
+void BM_BarBirdSized(benchmark::State& state) {
+  EnterGraphics();
+  bgi::setfillstyle(bgi::SOLID_FILL, 0);
+  for (auto _ : state) bgi::bar(101, 100, 158, 120);
+  bgi::closegraph();
+}
+BENCHMARK(BM_BarBirdSized);
+
 void BM_PageFlip(benchmark::State& state) {
   EnterGraphics();
   int page = 0;

@@ -74,8 +74,22 @@ void PlanarPen::Box(int top, int bottom, int left, int right) {
     Columns(top, bottom, first_byte, 1, left_mask & right_mask);
     return;
   }
+  // The masks go out as the column boxes would send them; a box in the
+  // video window is then made in one pass, each row's edge bytes under
+  // their own masks. Otherwise the column boxes follow, sending the same
+  // masks again, which leaves the register as it was.
+  const int middle = last_byte - first_byte - 1;
+  SendMask(left_mask);
+  if (middle > 0) SendMask(0xFF);
+  SendMask(right_mask);
+  if (bottom < top ||
+      pc::xchgb_edged_rows(segment_, ByteOffset(first_byte * 8, top),
+                           static_cast<uint32_t>(middle + 2), static_cast<uint32_t>(bottom - top + 1),
+                           kBytesPerRow, left_mask, right_mask, 0xFF)) {
+    return;
+  }
   Columns(top, bottom, first_byte, 1, left_mask);
-  Columns(top, bottom, first_byte + 1, last_byte - first_byte - 1, 0xFF);
+  Columns(top, bottom, first_byte + 1, middle, 0xFF);
   Columns(top, bottom, last_byte, 1, right_mask);
 }
 

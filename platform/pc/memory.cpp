@@ -36,14 +36,33 @@ void xchgb_run(uint16_t segment, uint16_t offset, uint32_t count, uint8_t value)
   xchgb_rows(segment, offset, count, 1, 0, value);
 }
 
+namespace {
+
+// Whether the box lies in the video window in one piece, not wrapping in
+// its segment.
+bool BoxInWindow(uint16_t segment, uint16_t offset, uint32_t count, uint32_t rows,
+                 uint16_t stride) {
+  const uint64_t span = static_cast<uint64_t>(rows - 1) * stride + count;
+  const uint32_t linear = detail::LinearAddress(segment, offset);
+  return offset + span <= 0x10000u && detail::InVideoWindow(linear) &&
+         detail::VideoOffset(linear) + span <= detail::kVideoWindowBytes;
+}
+
+}  // namespace
+
+bool xchgb_edged_rows(uint16_t segment, uint16_t offset, uint32_t bytes, uint32_t rows,
+                      uint16_t stride, uint8_t left_mask, uint8_t right_mask, uint8_t value) {
+  if (bytes < 2 || rows == 0 || !BoxInWindow(segment, offset, bytes, rows, stride)) return false;
+  const uint16_t at = detail::VideoOffset(detail::LinearAddress(segment, offset));
+  return detail::MachineVga().ExchangeEdgedRows(at, bytes, rows, stride, left_mask, right_mask,
+                                                value);
+}
+
 void xchgb_rows(uint16_t segment, uint16_t offset, uint32_t count, uint32_t rows, uint16_t stride,
                 uint8_t value) {
   if (count == 0 || rows == 0) return;
-  const uint64_t span = static_cast<uint64_t>(rows - 1) * stride + count;
   const uint32_t linear = detail::LinearAddress(segment, offset);
-  const bool one_piece = offset + span <= 0x10000u && detail::InVideoWindow(linear) &&
-                         detail::VideoOffset(linear) + span <= detail::kVideoWindowBytes;
-  if (one_piece) {
+  if (BoxInWindow(segment, offset, count, rows, stride)) {
     detail::MachineVga().ExchangeRows(detail::VideoOffset(linear), count, rows, stride, value);
     return;
   }

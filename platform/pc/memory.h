@@ -94,4 +94,12 @@ void xchgb_run(uint16_t segment, uint16_t offset, uint32_t count, uint8_t value)
 void xchgb_rows(uint16_t segment, uint16_t offset, uint32_t count, uint32_t rows, uint16_t stride,
                 uint8_t value);
 
+// A box of exchanges inside the video window whose rows' first and last
+// bytes are made under bit masks of their own and the bytes between under
+// FFh (Vga::ExchangeEdgedRows), in one piece. False, changing nothing, for
+// a box that does not lie in the window in one piece, or whose rows could
+// overlap; the caller then sends each mask and makes each column box.
+bool xchgb_edged_rows(uint16_t segment, uint16_t offset, uint32_t bytes, uint32_t rows,
+                      uint16_t stride, uint8_t left_mask, uint8_t right_mask, uint8_t value);
+
 }  // namespace pc

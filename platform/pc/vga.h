@@ -95,6 +95,16 @@ class Vga {
   // ExchangeRun calls in order leave everything.
   void ExchangeRows(uint16_t offset, uint32_t count, uint32_t rows, uint16_t stride, uint8_t value);
 
+  // A box of `rows` rows of `bytes` (2 or more) exchanges each, `stride`
+  // bytes apart from `offset` on, whose rows' first bytes are exchanged
+  // under bit mask `left_mask`, last bytes under `right_mask` and the bytes
+  // between under FFh, whatever the bit mask register holds: what boxes of
+  // the first column, the middle columns and the last column, each under
+  // its mask, leave. False, changing nothing, when the rows could overlap
+  // or pass FFFFh; the caller then makes the boxes one at a time.
+  bool ExchangeEdgedRows(uint16_t offset, uint32_t bytes, uint32_t rows, uint16_t stride,
+                         uint8_t left_mask, uint8_t right_mask, uint8_t value);
+
   // Register writes are inline too: the drawing code sends a bit mask or a
   // colour before many of its byte writes.
   void WriteGraphicsIndex(uint8_t index) { graphics_index_ = index; }

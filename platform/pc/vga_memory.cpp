@@ -2,6 +2,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 #include "platform/pc/machine_vga.h"
 #include "platform/pc/vga.h"
 
@@ -85,6 +89,75 @@ void ApplyToRows(ExchangeEffect effect, uint32_t* words, uint32_t count, uint32_
   }
 }
 
+// The effects of a box row's first byte, its middle bytes and its last byte.
+struct EdgedEffects {
+  ExchangeEffect left;
+  ExchangeEffect middle;
+  ExchangeEffect right;
+};
+
+// `rows` rows of `bytes` plane words, `stride` words apart, the middle
+// words four at a time.
+void ApplyToEdgedRowsPlain(const EdgedEffects& e, uint32_t* words, uint32_t bytes, uint32_t rows,
+                           uint32_t stride) {
+  const uint32_t last = bytes - 1;
+  for (uint32_t row = 0; row < rows; ++row, words += stride) {
+    words[0] = (words[0] & e.left.keep) ^ e.left.flip;
+    ApplyExchangeEffect(e.middle, words + 1, bytes - 2);
+    words[last] = (words[last] & e.right.keep) ^ e.right.flip;
+  }
+}
+
+#if defined(__x86_64__)
+
+constexpr uint32_t kWideRowWords = 16;
+
+// Rows of up to 16 words, each one masked load, one three-way bitwise
+// operation and one masked store with every word's effect in its lane.
+[[gnu::target("avx512f")]] void ApplyToEdgedRowsWide(const EdgedEffects& e, uint32_t* words,
+                                                     uint32_t bytes, uint32_t rows,
+                                                     uint32_t stride) {
+  const auto lanes = static_cast<__mmask16>((1u << bytes) - 1);
+  const auto first = static_cast<__mmask16>(1);
+  const auto last = static_cast<__mmask16>(1u << (bytes - 1));
+  __m512i keep = _mm512_set1_epi32(static_cast<int32_t>(e.middle.keep));
+  keep = _mm512_mask_mov_epi32(keep, first, _mm512_set1_epi32(static_cast<int32_t>(e.left.keep)));
+  keep = _mm512_mask_mov_epi32(keep, last, _mm512_set1_epi32(static_cast<int32_t>(e.right.keep)));
+  __m512i flip = _mm512_set1_epi32(static_cast<int32_t>(e.middle.flip));
+  flip = _mm512_mask_mov_epi32(flip, first, _mm512_set1_epi32(static_cast<int32_t>(e.left.flip)));
+  flip = _mm512_mask_mov_epi32(flip, last, _mm512_set1_epi32(static_cast<int32_t>(e.right.flip)));
+  constexpr int kAndThenXor = 0x6A;  // (a & b) ^ c over the truth tables F0h, CCh, AAh
+  for (uint32_t row = 0; row < rows; ++row, words += stride) {
+    const __m512i old = _mm512_maskz_loadu_epi32(lanes, words);
+    _mm512_mask_storeu_epi32(words, lanes, _mm512_ternarylogic_epi32(old, keep, flip, kAndThenXor));
+  }
+}
+
+bool WideRowsAvailable() {
+  static const bool available = __builtin_cpu_supports("avx512f");
+  return available;
+}
+
+#endif
+
+void ApplyToEdgedRows(const EdgedEffects& e, uint32_t* words, uint32_t bytes, uint32_t rows,
+                      uint32_t stride) {
+#if defined(__x86_64__)
+  if (bytes <= kWideRowWords && WideRowsAvailable()) {
+    ApplyToEdgedRowsWide(e, words, bytes, rows, stride);
+    return;
+  }
+#endif
+  ApplyToEdgedRowsPlain(e, words, bytes, rows, stride);
+}
+
+// The effect of an exchange under bit mask FFh narrowed to `mask`: outside
+// it every bit keeps what the read latched, itself.
+ExchangeEffect Narrowed(ExchangeEffect whole, uint8_t mask) {
+  const uint32_t bits = ReplicateByte(mask);
+  return {whole.keep | ~bits, whole.flip & bits};
+}
+
 }  // namespace
 
 // Each byte of the run is read and then written on its own, so the run is
@@ -129,6 +202,31 @@ void Vga::ExchangeRows(uint16_t offset, uint32_t count, uint32_t rows, uint16_t 
     ApplyExchangeEffect(effect, planes, count - below_end);  // past FFFFh
     shown_page_written_ |= TouchesShownPage(start, count);
   }
+}
+
+// Each byte is exchanged once, so the columns' order changes nothing in the
+// planes, and the byte read last is the last row's last byte, untouched
+// until its own exchange.
+bool Vga::ExchangeEdgedRows(uint16_t offset, uint32_t bytes, uint32_t rows, uint16_t stride,
+                            uint8_t left_mask, uint8_t right_mask, uint8_t value) {
+  const uint32_t span = (rows - 1) * stride + bytes;
+  if (bytes < 2 || rows == 0 || (rows > 1 && bytes > stride) ||
+      static_cast<uint64_t>(offset) + (static_cast<uint64_t>(rows) - 1) * stride + bytes >
+          kPlaneBytes) {
+    return false;
+  }
+  WriteState whole_state = write_;
+  whole_state.bit_mask = 0xFFFFFFFFu;
+  const ExchangeEffect whole = EffectOfExchange(whole_state, value);
+  const EdgedEffects effects{Narrowed(whole, left_mask), whole, Narrowed(whole, right_mask)};
+  latches_ = memory_[offset + span - 1];
+  ApplyToEdgedRows(effects, memory_.data() + offset, bytes, rows, stride);
+  if (TouchesShownPage(offset, span)) {
+    for (uint32_t row = 0; row < rows; ++row) {
+      shown_page_written_ |= TouchesShownPage(offset + row * stride, bytes);
+    }
+  }
+  return true;
 }
 
 // Whether `count` bytes from plane offset `first` on (wrapping at 64 KB)
