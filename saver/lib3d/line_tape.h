@@ -42,9 +42,11 @@ class LineTape {
   // rectangle; null otherwise.
   const Kept* Find(int slot, const ScreenLine& line, const Rect& clip) const {
     const Kept& k = slots_[slot];
-    const bool same = (k.ends == std::bit_cast<uint64_t>(line)) &
-                      (k.clip == std::bit_cast<uint64_t>(clip)) & (k.count >= 0);
-    return same ? &k : nullptr;
+    // One test of the three comparisons together, not a branch for each.
+    const int same = static_cast<int>(k.ends == std::bit_cast<uint64_t>(line)) &
+                     static_cast<int>(k.clip == std::bit_cast<uint64_t>(clip)) &
+                     static_cast<int>(k.count >= 0);
+    return same != 0 ? &k : nullptr;
   }
 
   // The writes, each packed as MaskedWriter::Pack packs it.
