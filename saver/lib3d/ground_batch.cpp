@@ -3,9 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-#if defined(__x86_64__)
-#include <immintrin.h>
-#endif
+#include "saver/lib3d/wide_lanes.h"
 
 namespace lib3d {
 
@@ -38,14 +36,12 @@ int GroundBatchProjection::ProjectPlain(const GroundEntries& entries, int first,
 
 #if defined(__x86_64__)
 
-#define MG_AVX512 [[gnu::target("avx512f,avx512bw,avx512vbmi")]]
-
 namespace {
 
-// The lanes' low 16 bits, sign-extended.
-MG_AVX512 inline __m512i Low16(__m512i v) {
-  return _mm512_srai_epi32(_mm512_slli_epi32(v, 16), 16);
-}
+using wide::At;
+using wide::FirstBytes;
+using wide::Low16;
+using wide::Within;
 
 // A projection row for points (x, 0, z), broadcast.
 struct WideRow {
@@ -89,11 +85,6 @@ MG_AVX512 inline __m512i WideScaled(__m512i scale, __m512i component, __m512i de
 // Lanes where lowest < v < highest, of those in `lanes`.
 MG_AVX512 inline __mmask16 Between(__mmask16 lanes, __m512i v, __m512i lowest, __m512i highest) {
   return _mm512_mask_cmplt_epi32_mask(_mm512_mask_cmpgt_epi32_mask(lanes, v, lowest), v, highest);
-}
-
-// Lanes where origin <= v <= origin + extent, as unsigned v - origin <= extent.
-MG_AVX512 inline __mmask16 Within(__mmask16 lanes, __m512i v, __m512i origin, __m512i extent) {
-  return _mm512_mask_cmple_epu32_mask(lanes, _mm512_sub_epi32(v, origin), extent);
 }
 
 // A step's sixteen entries are read and written as two halves of eight,
@@ -144,17 +135,6 @@ MG_AVX512 inline Windows MakeWindows(const GroundEntries& entries) {
   return w;
 }
 
-// The first `count` bytes of a window, none for a count of 0 or less.
-inline uint64_t FirstBytes(int count) {
-  return count >= 64 ? ~uint64_t{0} : count <= 0 ? 0 : (uint64_t{1} << count) - 1;
-}
-
-// An address a window may start at though it reaches past the entries: the
-// masked accesses then touch none of its bytes there.
-inline void* Address(uint8_t* base, int32_t offset) {
-  return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(base) + static_cast<uint32_t>(offset));
-}
-
 }  // namespace
 
 // Sixteen entries a step: their points and old records loaded, projected
@@ -200,8 +180,8 @@ MG_AVX512 int GroundBatchProjection::ProjectWide(const GroundEntries& entries, i
       hi[h] = FirstBytes(bytes - w.hiAt);
       const int32_t start = h * w.half;
       loaded[h] = _mm512_permutex2var_epi8(
-          _mm512_maskz_loadu_epi8(lo[h], Address(step, start)), w.load,
-          _mm512_maskz_loadu_epi8(hi[h], Address(step, start + w.hiAt)));
+          _mm512_maskz_loadu_epi8(lo[h], At(step, start)), w.load,
+          _mm512_maskz_loadu_epi8(hi[h], At(step, start + w.hiAt)));
     }
     const __m512i point = _mm512_shuffle_i64x2(loaded[0], loaded[1], 0x44);
     const __m512i old = _mm512_shuffle_i64x2(loaded[0], loaded[1], 0xEE);
@@ -227,9 +207,9 @@ MG_AVX512 int GroundBatchProjection::ProjectWide(const GroundEntries& entries, i
 #pragma GCC unroll 2
     for (int h = 0; h < 2; ++h) {
       const int32_t start = h * w.half;
-      _mm512_mask_storeu_epi8(Address(step, start), lo[h] & w.recordLo,
+      _mm512_mask_storeu_epi8(At(step, start), lo[h] & w.recordLo,
                               _mm512_permutexvar_epi8(w.storeLo[h], record));
-      _mm512_mask_storeu_epi8(Address(step, start + w.hiAt), hi[h] & w.recordHi,
+      _mm512_mask_storeu_epi8(At(step, start + w.hiAt), hi[h] & w.recordHi,
                               _mm512_permutexvar_epi8(w.storeHi[h], record));
     }
 
@@ -242,11 +222,6 @@ MG_AVX512 int GroundBatchProjection::ProjectWide(const GroundEntries& entries, i
   return count;
 }
 
-bool GroundBatchProjection::WideAvailable() {
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vbmi");
-}
-
 #else
 
 int GroundBatchProjection::ProjectWide(const GroundEntries& entries, int first, int n,
@@ -254,10 +229,10 @@ int GroundBatchProjection::ProjectWide(const GroundEntries& entries, int first, 
   return ProjectPlain(entries, first, n, inside);
 }
 
-bool GroundBatchProjection::WideAvailable() {
-  return false;
-}
-
 #endif
+
+bool GroundBatchProjection::WideAvailable() {
+  return WideLanesAvailable();
+}
 
 }  // namespace lib3d

@@ -1,6 +1,9 @@
 #include "saver/lib3d/plot_points.h"
 
+#include <algorithm>
 #include <cstring>
+
+#include "saver/lib3d/point_writes.h"
 
 namespace lib3d {
 namespace {
@@ -46,23 +49,26 @@ void PlotColouredPoints(const PointList& list) {
 
 // One colour for every pixel, sent before the first one inside ClipRect;
 // from there on only the bit mask changes between exchanges, so the pixels
-// are one string of masked exchanges.
+// are one string of masked exchanges, worked out a batch at a time.
 void PlotPoints(const PointList& list, uint8_t colour) {
   SetGraphicsRegister(kEnableSetResetRegister, 0x0F);
-  const PointClip clip;
-  EntryWalk walk(list);
-  while (walk.More() && !clip.Inside(walk.X(), walk.Y())) {
-    walk.Next();
+  const PointWrites batches;
+  PointWrites::WriteList writes;
+  MaskedWriter::Span span;
+  int first = 0;
+  int count = 0;
+  for (; first < list.count && count == 0; first += PointWrites::kBatch) {
+    count = batches.Collect(list, first, std::min(PointWrites::kBatch, list.count - first), writes,
+                            span);
   }
-  if (walk.More()) {
+  if (count > 0) {
     SetGraphicsRegister(kSetResetRegister, colour);
     MaskedWriter writer;
-    for (; walk.More(); walk.Next()) {
-      const int16_t x = walk.X();
-      const int16_t y = walk.Y();
-      if (clip.Inside(x, y)) {
-        writer.Write(PixelOffset(x, y), PixelBit(x));
-      }
+    writer.WritePacked(writes.data(), count, span);
+    for (; first < list.count; first += PointWrites::kBatch) {
+      count = batches.Collect(list, first, std::min(PointWrites::kBatch, list.count - first),
+                              writes, span);
+      writer.WritePacked(writes.data(), count, span);
     }
   }
   RestoreVgaState();
