@@ -44,9 +44,7 @@ void MaskedExchanges::ExchangeMasked(const uint32_t* writes, uint32_t count, Off
   if (count == 0) {
     return;
   }
-  const bool hidden = span.count != 0 && span.first >= hidden_.first &&
-                      span.first + span.count <= hidden_.first + hidden_.count;
-  if (hidden) {
+  if (span.count != 0 && Hides(span)) {
     ExchangeMaskedLoop<false>(writes, count);
   } else {
     ExchangeMaskedLoop<true>(writes, count);

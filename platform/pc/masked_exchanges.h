@@ -107,18 +107,9 @@ class MaskedExchanges {
                                                uint8_t second_mask, uint32_t second) {
     const uint32_t at = offset - hidden_.first;
     if ((at < hidden_.count) & (at + 1 < hidden_.count)) [[likely]] {
-      const uint64_t masks = first_mask | static_cast<uint64_t>(second_mask & (0 - second)) << 32;
-      const uint64_t bits = masks * 0x01010101u;  // each mask over its word's four planes
-      const uint64_t keep = whole_pair_.keep | ~bits;
-      const uint64_t flip = whole_pair_.flip & bits;
-      static_assert(std::endian::native == std::endian::little);  // the lower byte's word low
-      uint32_t* const words = planes_ + (window_base_ + offset);
-      uint64_t old = 0;
-      std::memcpy(&old, words, sizeof old);
-      const uint64_t written = (old & keep) ^ flip;
-      std::memcpy(words, &written, sizeof written);
-      latches_ = static_cast<uint32_t>(old >> (32 * second));
-      SetBitMask(second != 0 ? second_mask : first_mask);
+      HiddenSpans spans(*this);
+      spans.ExchangeOneOrTwo(offset, first_mask, second_mask, second);
+      spans.HandBack(*this);
       return;
     }
     SetBitMask(first_mask);
@@ -136,6 +127,57 @@ class MaskedExchanges {
   };
   // The segment's offsets in the video window and off the shown page.
   static OffsetRange HiddenOffsets(uint16_t segment, uint16_t display_start);
+
+  // True when every offset of `span` lies off the shown page in the window.
+  [[gnu::always_inline]] bool Hides(OffsetRange span) const {
+    return span.first - hidden_.first < hidden_.count &&
+           span.count <= hidden_.count - (span.first - hidden_.first);
+  }
+
+  // ExchangeOneOrTwo for bytes known to lie off the shown page in the
+  // window (by Hides, say), on a copy of the state held in locals that the
+  // stores to the planes cannot reach, so that a loop of spans keeps it in
+  // registers. The exchanges take the state back by HandBack before they
+  // are used again.
+  class HiddenSpans {
+   public:
+    [[gnu::always_inline]] explicit HiddenSpans(const MaskedExchanges& from)
+        : keep_(from.whole_pair_.keep),
+          flip_(from.whole_pair_.flip),
+          words_(from.planes_ + from.window_base_),
+          latches_(from.latches_),
+          sent_mask_(from.sent_mask_) {}
+
+    [[gnu::always_inline]] void ExchangeOneOrTwo(uint16_t offset, uint8_t first_mask,
+                                                 uint8_t second_mask, uint32_t second) {
+      const uint64_t masks = first_mask | static_cast<uint64_t>(second_mask & (0 - second)) << 32;
+      const uint64_t bits = masks * 0x01010101u;  // each mask over its word's four planes
+      const uint64_t keep = keep_ | ~bits;
+      const uint64_t flip = flip_ & bits;
+      static_assert(std::endian::native == std::endian::little);  // the lower byte's word low
+      uint32_t* const words = words_ + offset;
+      uint64_t old = 0;
+      std::memcpy(&old, words, sizeof old);
+      const uint64_t written = (old & keep) ^ flip;
+      std::memcpy(words, &written, sizeof written);
+      latches_ = static_cast<uint32_t>(old >> (32 * second));
+      sent_mask_ = second != 0 ? second_mask : first_mask;
+    }
+
+    [[gnu::always_inline]] void HandBack(MaskedExchanges& to) const {
+      to.latches_ = latches_;
+      if (sent_mask_ != kNoMaskSent) {
+        to.SetBitMask(static_cast<uint8_t>(sent_mask_));
+      }
+    }
+
+   private:
+    uint64_t keep_;  // the exchange with bit mask FFh, for two bytes' plane words at once
+    uint64_t flip_;
+    uint32_t* words_;  // a hidden offset's plane word
+    uint32_t latches_;
+    uint16_t sent_mask_;
+  };
 
   // `count` exchanges each under its own bit mask, packed as offset | mask
   // << 16, in order: as SetBitMask and Exchange for each. `span` holds

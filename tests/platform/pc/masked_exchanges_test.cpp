@@ -300,6 +300,32 @@ TEST(MaskedExchanges, HiddenOffsetsAreTheLongestStretchInTheWindowOffTheShownPag
   }
 }
 
+// A span passes for hidden exactly when each of its offsets lies in the
+// stretch, at either end of it and on either side of the shown page.
+TEST(MaskedExchanges, HidesSpansOnlyWhenEveryOffsetIsHidden) {
+  for (const uint16_t segment : {uint16_t{0xA000}, uint16_t{0xA800}}) {
+    for (const uint16_t display_start : kDisplayStarts) {
+      SCOPED_TRACE(testing::Message() << std::hex << segment << " page at " << display_start);
+      Prepare(kStates[0], display_start);
+      const MaskedExchanges out(segment, 0xFF);
+      const MaskedExchanges::OffsetRange hidden =
+          MaskedExchanges::HiddenOffsets(segment, display_start);
+      const uint32_t end = hidden.first + hidden.count;
+      for (const uint32_t first : {hidden.first - 1, hidden.first, hidden.first + 1, end - 81,
+                                   end - 2, end - 1, end}) {
+        for (const uint32_t count : {1u, 2u, 81u}) {
+          if (first > 0xFFFF) continue;  // below offset 0
+          bool every = true;
+          for (uint32_t at = first; at < first + count; ++at) {
+            every = every && at >= hidden.first && at < end;
+          }
+          EXPECT_EQ(out.Hides({first, count}), every) << first << " + " << count;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace pc
 
