@@ -103,6 +103,15 @@ class MaskedWriter {
     }
   }
 
+  // True when every offset of `span` lies off the shown page in the window.
+  [[gnu::always_inline]] bool Hides(Span span) const { return out_.Hides(span); }
+  // Spans of one byte or two where Hides holds, written on a copy of the
+  // writer's state in locals; the writer takes it back by Resume before its
+  // next write.
+  using HiddenSpans = pc::MaskedExchanges::HiddenSpans;
+  [[gnu::always_inline]] HiddenSpans Suspend() const { return HiddenSpans(out_); }
+  [[gnu::always_inline]] void Resume(const HiddenSpans& spans) { spans.HandBack(out_); }
+
   // `count` whole bytes (mask FFh) from `offset`, stepping by `step` (+1 or
   // -1) with the 16-bit offset wrapping. Each byte is exchanged on its own,
   // so only the order decides which byte the latches hold afterwards: a
