@@ -18,12 +18,64 @@ uint8_t ResolveBoundary(uint8_t code, const ClipColumns& columns) {
   return code == kLeftBoundary ? columns.leftMask : columns.rightMask;
 }
 
+// FillSpan's writes through a MaskedWriter.
+class SpanWriter {
+ public:
+  [[gnu::always_inline]] explicit SpanWriter(MaskedWriter& out) : out_(out) {}
+
+  [[gnu::always_inline]] void WriteOneOrTwo(uint16_t offset, uint8_t first_mask,
+                                            uint8_t second_mask, uint32_t second) {
+    out_.WriteOneOrTwo(offset, first_mask, second_mask, second);
+  }
+  // Bytes a..b, b >= a + 2: a under `first`, the whole bytes between, b
+  // under `last`.
+  [[gnu::always_inline]] void WriteWide(uint16_t a, uint8_t first, uint16_t b, uint8_t last) {
+    out_.Write(a, first);
+    out_.WriteWhole(static_cast<uint16_t>(a + 1), b - a - 1, 1);
+    out_.Write(b, last);
+  }
+
+ private:
+  MaskedWriter& out_;
+};
+
+// FillSpan's writes for spans whose bytes all lie off the shown page in the
+// window, on the writer's state held in locals: a span two bytes at a time,
+// in order, the last pair perhaps of one byte.
+class HiddenSpanWriter {
+ public:
+  [[gnu::always_inline]] explicit HiddenSpanWriter(MaskedWriter& out)
+      : out_(out), spans_(out.Suspend()) {}
+  [[gnu::always_inline]] ~HiddenSpanWriter() { out_.Resume(spans_); }
+  HiddenSpanWriter(const HiddenSpanWriter&) = delete;
+  HiddenSpanWriter& operator=(const HiddenSpanWriter&) = delete;
+
+  [[gnu::always_inline]] void WriteOneOrTwo(uint16_t offset, uint8_t first_mask,
+                                            uint8_t second_mask, uint32_t second) {
+    spans_.ExchangeOneOrTwo(offset, first_mask, second_mask, second);
+  }
+  [[gnu::always_inline]] void WriteWide(uint16_t a, uint8_t first, uint16_t b, uint8_t last) {
+    spans_.ExchangeOneOrTwo(a, first, 0xFF, 1);
+    int32_t at = a + 2;
+    for (; b - at >= 2; at += 2) {
+      spans_.ExchangeOneOrTwo(static_cast<uint16_t>(at), 0xFF, 0xFF, 1);
+    }
+    const auto second = static_cast<uint32_t>(b - at);  // 0 or 1
+    spans_.ExchangeOneOrTwo(static_cast<uint16_t>(at), second != 0 ? 0xFF : last, last, second);
+  }
+
+ private:
+  MaskedWriter& out_;
+  MaskedWriter::HiddenSpans spans_;
+};
+
 // From byte a's pixel ma and every pixel right of it to byte b's pixel mb and
 // every pixel left of it, a byte at a time between the two end bytes. A span
 // of one byte or two, nearly every one a bird's triangle has, is written
 // without a branch on which.
+template <typename Writer>
 [[gnu::always_inline]] inline void FillSpan(uint16_t a, uint8_t ma, uint16_t b, uint8_t mb,
-                                            MaskedWriter& out) {
+                                            Writer& out) {
   const auto from_ma = static_cast<uint8_t>(ma | (ma - 1));  // ma and every pixel right of it
   const auto to_mb = static_cast<uint8_t>(~(mb - 1));        // mb and every pixel left of it
   const auto apart = static_cast<uint32_t>(b - a);
@@ -39,13 +91,11 @@ uint8_t ResolveBoundary(uint8_t code, const ClipColumns& columns) {
   if (a > b) {
     return;
   }
-  out.Write(a, from_ma);
-  out.WriteWhole(static_cast<uint16_t>(a + 1), b - a - 1, 1);
-  out.Write(b, to_mb);
+  out.WriteWide(a, from_ma, b, to_mb);
 }
 
 // From the left edge's leftmost pixel to the right edge's rightmost.
-void FillRow(const EdgeRow& row, const ClipColumns& columns, MaskedWriter& out) {
+void FillRow(const EdgeRow& row, const ClipColumns& columns, SpanWriter& out) {
   const uint8_t left_code = row.left.leftmost.mask;
   const uint8_t right_code = row.right.rightmost.mask;
   if (left_code >= kRightBoundary && right_code == left_code) {
@@ -70,7 +120,8 @@ void FillSpans(int32_t y, int32_t n, uint8_t colour) {
   }
   if (n > 0) {
     SelectSolidColour(colour);
-    MaskedWriter out;
+    MaskedWriter writer;
+    SpanWriter out(writer);
     const ClipColumns columns = ClipEdges;  // not read again after every byte stored
     for (int32_t row = 0; row < n; ++row) {
       FillRow(EdgeTable[row], columns, out);
@@ -247,6 +298,16 @@ void ScanInsideChain(const int32_t* x, const int32_t* y, const TriangleChains& c
   });
 }
 
+// Table rows 0..rows - 1, none with a boundary code, through `out`.
+template <typename Writer>
+void FillTableRows(int32_t rows, Writer& out) {
+  for (int32_t row = 0; row < rows; ++row) {
+    const EdgeRow& r = EdgeTable[row];
+    FillSpan(r.left.leftmost.offset, r.left.leftmost.mask, r.right.rightmost.offset,
+             r.right.rightmost.mask, out);
+  }
+}
+
 // A triangle for which TriangleInside holds: both its chains run down
 // without turning back, so they write every row of the table, none with a
 // boundary code, and no row needs trimming.
@@ -260,10 +321,15 @@ void FillInsideTriangle(const ScreenPoint* v, const TriangleChains& chains, cons
   SelectSolidColour(colour);
   {
     MaskedWriter out;  // done with before the registers are restored
-    for (int32_t row = 0; row < rows; ++row) {
-      const EdgeRow& r = EdgeTable[row];
-      FillSpan(r.left.leftmost.offset, r.left.leftmost.mask, r.right.rightmost.offset,
-               r.right.rightmost.mask, out);
+    // The rows' bytes, and the one after them that a span of one byte reads.
+    const MaskedWriter::Span bytes{static_cast<uint32_t>(y[chains.top()] * kBytesPerRow),
+                                   static_cast<uint32_t>(rows * kBytesPerRow + 1)};
+    if (out.Hides(bytes)) [[likely]] {
+      HiddenSpanWriter hidden(out);
+      FillTableRows(rows, hidden);
+    } else {
+      SpanWriter plain(out);
+      FillTableRows(rows, plain);
     }
   }
   RestoreVgaState();
