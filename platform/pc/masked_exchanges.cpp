@@ -44,31 +44,36 @@ void MaskedExchanges::ExchangeMasked(const uint32_t* writes, uint32_t count, Off
   if (count == 0) {
     return;
   }
-  if (span.count != 0 && Hides(span)) {
-    ExchangeMaskedLoop<false>(writes, count);
+  const bool hidden = span.count != 0 && Hides(span);
+  const bool clears = whole_byte_.keep == 0 && whole_byte_.flip == 0;
+  if (hidden && clears) {
+    ExchangeMaskedLoop<false, true>(writes, count);
+  } else if (hidden) {
+    ExchangeMaskedLoop<false, false>(writes, count);
   } else {
-    ExchangeMaskedLoop<true>(writes, count);
+    ExchangeMaskedLoop<true, false>(writes, count);
   }
   SetBitMask(static_cast<uint8_t>(writes[count - 1] >> 16));
 }
 
 // The effect and the latches are held in locals as in ExchangeColumn; each
 // offset is tested for the shown page and the window's ends only when
-// kTested.
-template <bool kTested>
+// kTested. When kClears, the exchange clears every bit under the bit mask
+// on every plane (colour 0 replacing, as erasing does), so a byte becomes
+// itself with the mask's bits cleared.
+template <bool kTested, bool kClears>
 void MaskedExchanges::ExchangeMaskedLoop(const uint32_t* writes, uint32_t count) {
   const ExchangeEffect whole = whole_byte_;
-  uint32_t* const planes = planes_;
-  const uint32_t window_base = window_base_;
+  uint32_t* const window = planes_ + window_base_;  // a hidden offset's plane word
   const OffsetRange hidden = hidden_;
   uint32_t latches = latches_;
   for (const uint32_t* write = writes; write != writes + count; ++write) {
     const auto offset = static_cast<uint16_t>(*write);
-    const uint32_t bits = ReplicateByte(static_cast<uint8_t>(*write >> 16));
-    const uint32_t keep = whole.keep | ~bits;
-    const uint32_t flip = whole.flip & bits;
+    const uint32_t bits = (*write >> 16) * 0x01010101u;  // the mask over the four planes
+    const uint32_t keep = kClears ? ~bits : whole.keep | ~bits;
+    const uint32_t flip = kClears ? 0 : whole.flip & bits;
     if (!kTested || offset - hidden.first < hidden.count) [[likely]] {
-      uint32_t& word = planes[window_base + offset];
+      uint32_t& word = window[offset];
       latches = word;
       word = (word & keep) ^ flip;
     } else {

@@ -222,7 +222,7 @@ class MaskedExchanges {
   }
   // `sent_mask` is the last bit mask sent, or kNoMaskSent.
   static void Finish(Vga& vga, uint16_t sent_mask, uint32_t latches, bool shown_written);
-  template <bool kTested>
+  template <bool kTested, bool kClears>
   void ExchangeMaskedLoop(const uint32_t* writes, uint32_t count);
   static constexpr uint16_t kNoMaskSent = 0x100;
 
