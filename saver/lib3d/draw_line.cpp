@@ -219,15 +219,12 @@ MaskedWriter::Span RowSpan(int x, int y, int dx, int dy) {
   return {static_cast<uint32_t>(lowest), static_cast<uint32_t>(highest - lowest + 1)};
 }
 
-// Walks a line by rows onto `writes`, which has room for MostRowWrites,
-// then sends them; returns how many there are.
-[[gnu::always_inline]] inline int DrawPackedRows(MaskedWriter& out, uint32_t* writes, int x,
-                                                 int y, int dx, int dy, MaskedWriter::Span span) {
+// Walks a line by rows onto `writes`, which has room for MostRowWrites;
+// returns how many writes it made.
+[[gnu::always_inline]] inline int WalkPackedRows(uint32_t* writes, int x, int y, int dx, int dy) {
   PackingWriter packing(writes);
   DrawByRows(packing, x, y, dx, dy);
-  const auto count = static_cast<int>(packing.next() - writes);
-  out.WritePacked(writes, count, span);
-  return count;
+  return static_cast<int>(packing.next() - writes);
 }
 
 // Room for the writes of any line clipped to the screen.
@@ -245,7 +242,8 @@ constexpr int kPackedWrites = 1024;
     return;
   }
   std::array<uint32_t, kPackedWrites> writes;
-  DrawPackedRows(out, writes.data(), line.x1, line.y1, dx, dy, RowSpan(line.x1, line.y1, dx, dy));
+  const int count = WalkPackedRows(writes.data(), line.x1, line.y1, dx, dy);
+  out.WritePacked(writes.data(), count, RowSpan(line.x1, line.y1, dx, dy));
 }
 
 // A string's writer, made once a line has something to write, with the
@@ -269,12 +267,56 @@ class StringWriter {
   std::optional<MaskedWriter> out_;
 };
 
+// The offsets of both spans; empty when either is.
+MaskedWriter::Span Joined(MaskedWriter::Span a, MaskedWriter::Span b) {
+  if (a.count == 0 || b.count == 0) {
+    return {};
+  }
+  const uint32_t first = std::min(a.first, b.first);
+  return {first, std::max(a.first + a.count, b.first + b.count) - first};
+}
+
+// Writes on a tape not yet sent: the lines of a string that follow one
+// another on the tape go out in one call, nothing reaching the card
+// between their walks. Flush before anything else is drawn.
+class TapeSender {
+ public:
+  explicit TapeSender(StringWriter& out) : out_(out) {}
+
+  void Add(const uint32_t* writes, int count, MaskedWriter::Span span) {
+    if (count == 0) {
+      return;
+    }
+    if (count_ != 0 && writes == first_ + count_) {
+      span_ = Joined(span_, span);
+    } else {
+      Flush();
+      first_ = writes;
+      span_ = span;
+    }
+    count_ += count;
+  }
+  void Flush() {
+    if (count_ != 0) {
+      out_.Get().WritePacked(first_, count_, span_);
+      count_ = 0;
+    }
+  }
+
+ private:
+  StringWriter& out_;
+  const uint32_t* first_ = nullptr;
+  int count_ = 0;
+  MaskedWriter::Span span_;
+};
+
 // Draws one line of a kept string: a line walked by rows is walked onto the
 // tape and kept with its writes when they surely fit, one the clip rejects
 // is kept with none, and one walked by columns (a few writes per column
 // already) is not kept.
-[[gnu::always_inline]] inline void DrawKept(StringWriter& out, const ScreenLine& relative,
-                                            const Rect& clip, int slot, LineTape& tape) {
+[[gnu::always_inline]] inline void DrawKept(TapeSender& sender, StringWriter& out,
+                                            const ScreenLine& relative, const Rect& clip,
+                                            int slot, LineTape& tape) {
   LineEnds line;
   if (!ClipToRect(relative, clip, line)) {
     tape.Keep(slot, relative, clip, 0, {});
@@ -283,25 +325,28 @@ class StringWriter {
   const int dx = line.x2 - line.x1;
   const int dy = line.y2 - line.y1;
   if (WalkedByColumns(dx, dy) || !tape.Fits(MostRowWrites(dx, dy))) {
+    sender.Flush();
     DrawClipped(out.Get(), line);
     return;
   }
   const MaskedWriter::Span span = RowSpan(line.x1, line.y1, dx, dy);
-  const int count = DrawPackedRows(out.Get(), tape.Free(), line.x1, line.y1, dx, dy, span);
+  uint32_t* const writes = tape.Free();
+  const int count = WalkPackedRows(writes, line.x1, line.y1, dx, dy);
   tape.Keep(slot, relative, clip, count, span);
+  sender.Add(writes, count, span);
 }
 
 // Draws one line of a string, from the tape when it holds the line.
-[[gnu::always_inline]] inline void DrawFromTape(StringWriter& out, const ScreenLine& relative,
-                                                const Rect& clip, int slot, const LineTape& tape) {
+[[gnu::always_inline]] inline void DrawFromTape(TapeSender& sender, StringWriter& out,
+                                                const ScreenLine& relative, const Rect& clip,
+                                                int slot, const LineTape& tape) {
   if (const LineTape::Kept* kept = tape.Find(slot, relative, clip)) {
-    if (kept->count != 0) {
-      out.Get().WritePacked(tape.writes() + kept->first, kept->count, kept->span);
-    }
+    sender.Add(tape.writes() + kept->first, kept->count, kept->span);
     return;
   }
   LineEnds line;
   if (ClipToRect(relative, clip, line)) {
+    sender.Flush();
     DrawClipped(out.Get(), line);
   }
 }
@@ -328,18 +373,22 @@ void DrawAndKeepLines(const ScreenLine* lines, const uint8_t* slots, int count, 
                       int16_t combine, LineTape& tape) {
   const Rect clip = ClipRect;
   StringWriter out(colour, combine);
+  TapeSender sender(out);
   for (int i = 0; i < count; ++i) {
-    DrawKept(out, lines[i], clip, slots[i], tape);
+    DrawKept(sender, out, lines[i], clip, slots[i], tape);
   }
+  sender.Flush();
 }
 
 void DrawLinesFromTape(const ScreenLine* lines, const uint8_t* slots, int count, uint8_t colour,
                        int16_t combine, const LineTape& tape) {
   const Rect clip = ClipRect;
   StringWriter out(colour, combine);
+  TapeSender sender(out);
   for (int i = 0; i < count; ++i) {
-    DrawFromTape(out, lines[i], clip, slots[i], tape);
+    DrawFromTape(sender, out, lines[i], clip, slots[i], tape);
   }
+  sender.Flush();
 }
 
 }  // namespace lib3d

@@ -47,15 +47,15 @@ CardState Take() {
   return state;
 }
 
-// Both pages patterned, page 0 shown and scanned out, registers unlike any
-// a line leaves.
-void PrepareCard(int page) {
+// Both pages patterned, the shown page from `displayStart` on and scanned
+// out, registers unlike any a line leaves.
+void PrepareCard(int page, uint16_t displayStart) {
   RestoreVgaState();
   for (uint32_t at = 0; at < 0x10000; ++at) {
     pc::pokeb(kPage0Segment, static_cast<uint16_t>(at), static_cast<uint8_t>(at * 37 + 11));
   }
   pc::Vga& vga = pc::TheMachine().vga();
-  vga.SetDisplayStart(0);
+  vga.SetDisplayStart(displayStart);
   host::Picture picture;
   vga.ScanOut(picture);
   pc::outport(0x3CE, 0x1003);  // AND
@@ -78,6 +78,7 @@ struct TapeCase {
   std::vector<Slotted> drawn;
   int16_t eraseViewport;
   std::vector<Slotted> erased;  // `kept` unused
+  uint16_t displayStart = 0;
 };
 
 // The lines of the first case, each walked its own way.
@@ -122,6 +123,13 @@ const TapeCase kCases[] = {
      {{{0, 0, 600, 300}, 0, true}, {{0, 10, 600, 310}, 1, false}, {{20, 20, 40, 21}, 2, true}},
      1,
      {{{0, 0, 600, 300}, 0}, {{0, 10, 600, 310}, 1}, {{20, 20, 40, 21}, 2}}},
+    {"one line off the shown page, the next on it (shown from row 240)",
+     0,
+     1,
+     {{{10, 10, 40, 20}, 0, true}, {{30, 250, 70, 262}, 1, true}},
+     1,
+     {{{10, 10, 40, 20}, 0}, {{30, 250, 70, 262}, 1}},
+     240 * 80},
 };
 
 class LineTapeTest : public lib3d_test::Lib3dTest {
@@ -129,7 +137,7 @@ class LineTapeTest : public lib3d_test::Lib3dTest {
   // Draws the case's lines in colour 9 and erases them in colour 0, kept
   // and sent from the tape or walked each time.
   CardState Run(const TapeCase& c, bool taped) {
-    PrepareCard(c.page);
+    PrepareCard(c.page, c.displayStart);
     tape_.Clear();
     graphics_->SelectViewport(c.drawViewport);
     std::vector<ScreenLine> lines;
