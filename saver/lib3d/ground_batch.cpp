@@ -41,6 +41,7 @@ namespace {
 using wide::At;
 using wide::FirstBytes;
 using wide::Low16;
+using wide::WideScaled;
 using wide::Within;
 
 // A projection row for points (x, 0, z), broadcast.
@@ -60,26 +61,6 @@ MG_AVX512 inline __m512i WideComponent(const WideRow& row, __m512i x, __m512i z)
   const __m512i sum = _mm512_add_epi32(
       _mm512_add_epi32(_mm512_mullo_epi32(x, row.x), _mm512_mullo_epi32(z, row.z)), row.eye);
   return _mm512_srai_epi32(sum, 3);
-}
-
-// Eight lanes of n / d, truncated toward zero.
-MG_AVX512 inline __m256i Quotient(__m256i n, __m256i d) {
-  return _mm512_cvttpd_epi32(_mm512_div_pd(_mm512_cvtepi32_pd(n), _mm512_cvtepi32_pd(d)));
-}
-
-// (scale x component) / depth in each lane, the product wrapping to 32 bits,
-// for depths of 1 or more; exactly the int32_t division's quotient. The
-// product n and the depth d convert to doubles exactly, and |n| <= 2^31.
-// The double quotient is n / d rounded once, so it is off by at most
-// |n / d| * 2^-53 <= 2^-22 / d, less than 1 / d. A whole n / d is a double
-// and comes out as it is; any other n / d lies at least 1 / d from the
-// whole numbers either side of it, so the rounded quotient stays strictly
-// between the same two and truncates to the same one.
-MG_AVX512 inline __m512i WideScaled(__m512i scale, __m512i component, __m512i depth) {
-  const __m512i n = _mm512_mullo_epi32(scale, component);
-  const __m256i low = Quotient(_mm512_castsi512_si256(n), _mm512_castsi512_si256(depth));
-  const __m256i high = Quotient(_mm512_extracti64x4_epi64(n, 1), _mm512_extracti64x4_epi64(depth, 1));
-  return _mm512_inserti64x4(_mm512_castsi256_si512(low), high, 1);
 }
 
 // Lanes where lowest < v < highest, of those in `lanes`.

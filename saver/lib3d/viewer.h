@@ -161,7 +161,7 @@ class PointProjection : public ProjectionRows {
     return 1;
   }
 
- private:
+ protected:
   int16_t left_ = 0;
   int16_t top_ = 0;
   int16_t lowestX_ = 0;  // the viewport's edges widened by the margins

@@ -1,9 +1,13 @@
 #include "saver/scene/tree.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "saver/core/random.h"
 #include "saver/lib3d/draw_line.h"
 #include "saver/lib3d/fixed.h"
 #include "saver/lib3d/line_tape.h"
+#include "saver/lib3d/point_batch.h"
 
 namespace scene {
 namespace {
@@ -112,19 +116,14 @@ void Tree::GrowBranches() {
 // behind the eye or none is on the screen.
 void Tree::Project() {
   const int page = graphics_.activePage;
-  const lib3d::PointProjection projection(viewer_, kMarginY, kMarginX);
-  int32_t depth = 0;
-  int16_t anyVisible = projection.Project(vertices_[0].world, vertices_[0].page[page], depth);
-  depthKey = depth;
-  bool behind = depth <= 0;
-  for (int i = 1; i < kTreeVertices; ++i) {
-    anyVisible = static_cast<int16_t>(
-        anyVisible | projection.Project(vertices_[i].world, vertices_[i].page[page], depth));
-    behind = behind || depth <= 0;
-  }
-  if (behind || anyVisible == 0) {
-    depthKey = 0;
-  }
+  const lib3d::PointBatchProjection projection(viewer_, kMarginY, kMarginX);
+  std::array<int32_t, kTreeVertices> depths;
+  const int16_t anyVisible = projection.Project(
+      {reinterpret_cast<uint8_t*>(vertices_.data()), sizeof(TreeVertex),
+       static_cast<int32_t>(offsetof(TreeVertex, page) + page * sizeof(lib3d::VisibleScreenPoint))},
+      kTreeVertices, depths.data());
+  const bool behind = std::any_of(depths.begin(), depths.end(), [](int32_t d) { return d <= 0; });
+  depthKey = behind || anyVisible == 0 ? 0 : depths[0];
 }
 
 void Tree::Draw() {
