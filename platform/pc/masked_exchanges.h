@@ -145,8 +145,8 @@ class MaskedExchanges {
         : keep_(from.whole_pair_.keep),
           flip_(from.whole_pair_.flip),
           words_(from.planes_ + from.window_base_),
-          latches_(from.latches_),
-          sent_mask_(from.sent_mask_) {}
+          old_(from.latches_),
+          masks_(from.sent_mask_) {}
 
     [[gnu::always_inline]] void ExchangeOneOrTwo(uint16_t offset, uint8_t first_mask,
                                                  uint8_t second_mask, uint32_t second) {
@@ -160,14 +160,16 @@ class MaskedExchanges {
       std::memcpy(&old, words, sizeof old);
       const uint64_t written = (old & keep) ^ flip;
       std::memcpy(words, &written, sizeof written);
-      latches_ = static_cast<uint32_t>(old >> (32 * second));
-      sent_mask_ = second != 0 ? second_mask : first_mask;
+      old_ = old;
+      masks_ = masks;
+      second_ = second;
     }
 
     [[gnu::always_inline]] void HandBack(MaskedExchanges& to) const {
-      to.latches_ = latches_;
-      if (sent_mask_ != kNoMaskSent) {
-        to.SetBitMask(static_cast<uint8_t>(sent_mask_));
+      to.latches_ = static_cast<uint32_t>(old_ >> (32 * second_));
+      const auto sent_mask = static_cast<uint16_t>(masks_ >> (32 * second_));
+      if (sent_mask != kNoMaskSent) {
+        to.SetBitMask(static_cast<uint8_t>(sent_mask));
       }
     }
 
@@ -175,8 +177,12 @@ class MaskedExchanges {
     uint64_t keep_;  // the exchange with bit mask FFh, for two bytes' plane words at once
     uint64_t flip_;
     uint32_t* words_;  // a hidden offset's plane word
-    uint32_t latches_;
-    uint16_t sent_mask_;
+    // The last span's planes before it and masks, of which the word that
+    // second_ picks holds the latches and the last mask sent: until the
+    // first span, the exchanges' latches and last mask or kNoMaskSent.
+    uint64_t old_;
+    uint64_t masks_;
+    uint32_t second_ = 0;
   };
 
   // `count` exchanges each under its own bit mask, packed as offset | mask
