@@ -97,6 +97,22 @@ class MaskedExchanges {
     latches_ = latches;
   }
 
+  // ExchangeColumn for a column whose bytes all lie off the shown page in
+  // the window (by Hides), so that no offset wraps: a plane word and the
+  // next the stride apart, with no test.
+  [[gnu::always_inline]] void ExchangeHiddenColumn(uint16_t offset, uint32_t count,
+                                                   uint16_t stride) {
+    const uint32_t keep = keep_;
+    const uint32_t flip = flip_;
+    uint32_t* word = planes_ + (window_base_ + offset);
+    uint32_t latches = latches_;
+    for (uint32_t i = 0; i < count; ++i, word += stride) {
+      latches = *word;
+      *word = (latches & keep) ^ flip;
+    }
+    latches_ = latches;
+  }
+
   // SetBitMask(first_mask) and Exchange(offset), then, when `second` is 1
   // (not 0), SetBitMask(second_mask) and Exchange(offset + 1): a span of one
   // byte or two. When both bytes lie off the shown page in the window, as

@@ -45,7 +45,8 @@ constexpr CardState kStates[] = {
 // A bit mask (is_mask) or an exchange at `value`; a run when count > 1,
 // a column of `count` bytes `stride` apart when stride is not 0; when
 // `packed` holds writes (offset | mask << 16), those, each under its mask,
-// said to lie from their lowest offset to their highest unless `unspanned`.
+// said to lie from their lowest offset to their highest unless `unspanned`;
+// a column `hidden` is sent as one off the shown page where it is.
 struct Step {
   bool is_mask;
   uint16_t value;
@@ -53,6 +54,7 @@ struct Step {
   uint16_t stride = 0;
   std::vector<uint32_t> packed = {};
   bool unspanned = false;
+  bool hidden = false;
 };
 
 MaskedExchanges::OffsetRange SpanOf(const Step& step) {
@@ -100,6 +102,16 @@ const Script kScripts[] = {
      0xA000,
      {{true, 0x20}, {false, 28000 - 3 * 80, 6, 80}, {true, 0x04}, {false, 0xFF00, 5, 80}}},
     {"a column of page 1 leaving the window", 0xA800, {{true, 0x81}, {false, 0x7E00, 9, 80}}},
+    {"columns between the pages, then a byte",
+     0xA000,
+     {{true, 0x24},
+      {false, 29300, 40, 80, {}, false, true},
+      {true, 0x01},
+      {false, 29301, 3, 80, {}, false, true},
+      {false, 29300}}},
+    {"a column across the end of page 0, said to be off the shown page where it is",
+     0xA000,
+     {{true, 0x10}, {false, 28000 - 160, 5, 80, {}, false, true}}},
     {"packed writes, then a byte under the last one's mask",
      0xA000,
      {{true, 0x11},
@@ -195,6 +207,8 @@ TEST(MaskedExchanges, LeaveTheCardAsThePlainOutsAndExchanges) {
             } else if (!step.packed.empty()) {
               out.ExchangeMasked(step.packed.data(), static_cast<uint32_t>(step.packed.size()),
                                  SpanOf(step));
+            } else if (step.hidden && out.Hides({step.value, (step.count - 1) * step.stride + 1})) {
+              out.ExchangeHiddenColumn(step.value, step.count, step.stride);
             } else if (step.stride != 0) {
               out.ExchangeColumn(step.value, step.count, step.stride);
             } else if (step.count == 1) {
