@@ -107,16 +107,34 @@ void WalkRows(Out& out, int32_t place, int32_t side, int32_t drift, int32_t dy) 
   }
 }
 
+// The offsets of a downward line's bytes: its places run from the first
+// row's leftmost to the last row's rightmost, so when their bytes do not
+// wrap at 16 bits, its offsets lie between those; empty otherwise.
+MaskedWriter::Span RowSpan(int x, int y, int dx, int dy) {
+  const int32_t place = BitPlace(x, y);
+  const int32_t lowest = (place + std::min(dx, 0)) >> 3;
+  const int32_t highest = (place + dy * kPlacesPerRow + std::max(dx, 0)) >> 3;
+  if (lowest < 0 || highest > 0xFFFF) {
+    return {};
+  }
+  return {static_cast<uint32_t>(lowest), static_cast<uint32_t>(highest - lowest + 1)};
+}
+
 // Bresenham along y with the axes swapped, for steep lines: the x-major
 // walk hands out how many rows each pixel column gets, `drift` columns to
 // one side over `dy` rows, so a column's rows keep one mask and need no
-// error test.
-template <bool kRightward>
+// error test. kHidden when every byte lies off the shown page in the window.
+template <bool kRightward, bool kHidden>
 void WalkColumns(MaskedWriter& out, int32_t place, int32_t drift, int32_t dy) {
   XMajorRows columns(dy, drift);
   for (;;) {
     const XMajorRows::Row column = columns.Next();
-    out.WriteColumn(ByteOf(place), column.pixels, static_cast<uint8_t>(0x80 >> (place & 7)));
+    const auto mask = static_cast<uint8_t>(0x80 >> (place & 7));
+    if constexpr (kHidden) {
+      out.WriteHiddenColumn(ByteOf(place), column.pixels, mask);
+    } else {
+      out.WriteColumn(ByteOf(place), column.pixels, mask);
+    }
     if (column.last) {
       return;
     }
@@ -134,10 +152,16 @@ bool WalkedByColumns(int dx, int dy) {
 
 [[gnu::always_inline]] inline void DrawByColumns(MaskedWriter& out, int x, int y, int dx, int dy) {
   const int32_t place = BitPlace(x, y);
-  if (dx >= 0) {
-    WalkColumns<true>(out, place, dx, dy);
+  const MaskedWriter::Span span = RowSpan(x, y, dx, dy);
+  const bool hidden = span.count != 0 && out.Hides(span);
+  if (hidden && dx >= 0) {
+    WalkColumns<true, true>(out, place, dx, dy);
+  } else if (hidden) {
+    WalkColumns<false, true>(out, place, -dx, dy);
+  } else if (dx >= 0) {
+    WalkColumns<true, false>(out, place, dx, dy);
   } else {
-    WalkColumns<false>(out, place, -dx, dy);
+    WalkColumns<false, false>(out, place, -dx, dy);
   }
 }
 
@@ -204,19 +228,6 @@ class PackingWriter {
 // The most writes a line walked by rows makes: one per pixel.
 int MostRowWrites(int dx, int dy) {
   return std::abs(dx) + dy + 1;
-}
-
-// The offsets of a downward line's bytes: its places run from the first
-// row's leftmost to the last row's rightmost, so when their bytes do not
-// wrap at 16 bits, its offsets lie between those; empty otherwise.
-MaskedWriter::Span RowSpan(int x, int y, int dx, int dy) {
-  const int32_t place = BitPlace(x, y);
-  const int32_t lowest = (place + std::min(dx, 0)) >> 3;
-  const int32_t highest = (place + dy * kPlacesPerRow + std::max(dx, 0)) >> 3;
-  if (lowest < 0 || highest > 0xFFFF) {
-    return {};
-  }
-  return {static_cast<uint32_t>(lowest), static_cast<uint32_t>(highest - lowest + 1)};
 }
 
 // Walks a line by rows onto `writes`, which has room for MostRowWrites;

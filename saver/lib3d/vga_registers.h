@@ -89,6 +89,15 @@ class MaskedWriter {
     out_.ExchangeColumn(offset, static_cast<uint32_t>(rows), kBytesPerRow);
   }
 
+  // WriteColumn for a column whose bytes lie in a span where Hides holds.
+  [[gnu::always_inline]] void WriteHiddenColumn(uint16_t offset, int32_t rows, uint8_t mask) {
+    if (rows <= 0) {
+      return;
+    }
+    out_.SetBitMask(mask);
+    out_.ExchangeHiddenColumn(offset, static_cast<uint32_t>(rows), kBytesPerRow);
+  }
+
   // A write of `mask` at `offset` in one word, for WritePacked.
   static constexpr uint32_t Pack(uint16_t offset, uint8_t mask) {
     return offset | static_cast<uint32_t>(mask) << 16;

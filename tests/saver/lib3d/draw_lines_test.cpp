@@ -140,22 +140,28 @@ TEST_F(DrawLinesTest, SingleLinesAndRunsLeaveWhatTheReferenceLeaves) {
 
 // Steep lines are walked a pixel column at a time, the others a row at a
 // time: both sides of the slope that divides them, both directions, and
-// starts at every bit of a byte.
+// starts at every bit of a byte; on the shown page and, with the other page
+// shown, off it.
 TEST_F(DrawLinesTest, SteepLinesOfEverySlopeLeaveWhatTheReferenceLeaves) {
-  for (const int dy : {1, 8, 9, 16, 17, 63, 64, 65}) {
-    for (const int dx :
-         {-(dy - 1), -dy / 3, -(dy / 8) - 1, -(dy / 8), 0, dy / 8, dy / 8 + 1, dy / 3, dy - 1}) {
-      SCOPED_TRACE(testing::Message() << "dx " << dx << " dy " << dy);
-      const LineEnds line{100 + dy, 20, 100 + dy + dx, 20 + dy};
-      PrepareCard();
-      ReferenceLine(line, 6, 1);
-      const CardState reference = Take();
-      PrepareCard();
-      DrawLine(static_cast<int16_t>(line.x1), static_cast<int16_t>(line.y1),
-               static_cast<int16_t>(line.x2), static_cast<int16_t>(line.y2), 6, 1);
-      EXPECT_TRUE(reference == Take());
+  pc::Vga& vga = pc::TheMachine().vga();
+  for (const uint16_t shown : {0x0000, 0x8000}) {
+    vga.SetDisplayStart(shown);
+    for (const int dy : {1, 8, 9, 16, 17, 63, 64, 65}) {
+      for (const int dx :
+           {-(dy - 1), -dy / 3, -(dy / 8) - 1, -(dy / 8), 0, dy / 8, dy / 8 + 1, dy / 3, dy - 1}) {
+        SCOPED_TRACE(testing::Message() << "shown " << shown << " dx " << dx << " dy " << dy);
+        const LineEnds line{100 + dy, 20, 100 + dy + dx, 20 + dy};
+        PrepareCard();
+        ReferenceLine(line, 6, 1);
+        const CardState reference = Take();
+        PrepareCard();
+        DrawLine(static_cast<int16_t>(line.x1), static_cast<int16_t>(line.y1),
+                 static_cast<int16_t>(line.x2), static_cast<int16_t>(line.y2), 6, 1);
+        EXPECT_TRUE(reference == Take());
+      }
     }
   }
+  vga.SetDisplayStart(0);
 }
 
 }  // namespace
