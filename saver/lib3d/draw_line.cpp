@@ -279,7 +279,8 @@ class StringWriter {
 };
 
 // The offsets of both spans; empty when either is.
-MaskedWriter::Span Joined(MaskedWriter::Span a, MaskedWriter::Span b) {
+[[gnu::always_inline]] inline MaskedWriter::Span Joined(MaskedWriter::Span a,
+                                                        MaskedWriter::Span b) {
   if (a.count == 0 || b.count == 0) {
     return {};
   }
@@ -326,8 +327,8 @@ class TapeSender {
 // is kept with none, and one walked by columns (a few writes per column
 // already) is not kept.
 [[gnu::always_inline]] inline void DrawKept(TapeSender& sender, StringWriter& out,
-                                            const ScreenLine& relative, const Rect& clip,
-                                            int slot, LineTape& tape) {
+                                            const ScreenLine& relative, const Rect& clip, int slot,
+                                            LineTape& tape) {
   LineEnds line;
   if (!ClipToRect(relative, clip, line)) {
     tape.Keep(slot, relative, clip, 0, {});
