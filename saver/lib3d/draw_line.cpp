@@ -89,6 +89,46 @@ void DrawXMajor(Out& out, int x, int y, int dx, int dy) {
   }
 }
 
+// Collects a walk's writes packed (MaskedWriter::Pack), in the order the
+// writer exchanges the bytes: a downward run of whole bytes is the run above
+// its lowest byte, then that byte. Nothing reaches the card meanwhile, so
+// the walk keeps its state in registers, and the writes go out in one loop
+// that keeps the card's.
+class PackingWriter {
+ public:
+  explicit PackingWriter(uint32_t* next) : next_(next) {}
+
+  void Write(uint16_t offset, uint8_t mask) { *next_++ = MaskedWriter::Pack(offset, mask); }
+  // The write of the one pixel at `place`.
+  void WritePixel(int32_t place) { *next_++ = ByteOf(place) | kPixelWrites[place & 7]; }
+  void WriteWhole(uint16_t offset, int32_t count, int step) {
+    if (step > 0) {
+      for (int32_t i = 0; i < count; ++i) Write(static_cast<uint16_t>(offset + i), 0xFF);
+      return;
+    }
+    const auto lowest = static_cast<uint16_t>(offset - (count - 1));
+    for (int32_t i = 1; i < count; ++i) Write(static_cast<uint16_t>(lowest + i), 0xFF);
+    if (count > 0) Write(lowest, 0xFF);
+  }
+  uint32_t* next() const { return next_; }
+
+ private:
+  static constexpr std::array<uint32_t, 8> kPixelWrites = {
+      MaskedWriter::Pack(0, 0x80), MaskedWriter::Pack(0, 0x40), MaskedWriter::Pack(0, 0x20),
+      MaskedWriter::Pack(0, 0x10), MaskedWriter::Pack(0, 0x08), MaskedWriter::Pack(0, 0x04),
+      MaskedWriter::Pack(0, 0x02), MaskedWriter::Pack(0, 0x01)};
+  uint32_t* next_;
+};
+
+// The write of the one pixel at `place`.
+template <typename Out>
+void WritePixel(Out& out, int32_t place) {
+  out.Write(ByteOf(place), static_cast<uint8_t>(0x80 >> (place & 7)));
+}
+void WritePixel(PackingWriter& out, int32_t place) {
+  out.WritePixel(place);
+}
+
 // Bresenham along y, one pixel per row, drifting `drift` (> 0) pixels
 // toward `side` (+1 right, -1 left) over the `dy` rows, for the shallower
 // of the y-major lines, whose steps along x come too often to be guessed:
@@ -98,11 +138,11 @@ template <typename Out>
 void WalkRows(Out& out, int32_t place, int32_t side, int32_t drift, int32_t dy) {
   const int32_t stay = 2 * drift;
   const int32_t back = -2 * dy;
-  int32_t error = 2 * drift - dy;
+  int32_t below = dy - 2 * drift - 1;  // -1 - the error: negative when the error is >= 0
   for (int32_t rows = dy + 1; rows > 0; --rows) {
-    out.Write(ByteOf(place), static_cast<uint8_t>(0x80 >> (place & 7)));
-    const int32_t stepping = ~(error >> 31);  // all ones when the error is >= 0
-    error += stay + (stepping & back);
+    WritePixel(out, place);
+    const int32_t stepping = below >> 31;  // all ones when the error is >= 0
+    below -= stay + (stepping & back);
     place += kPlacesPerRow + (stepping & side);
   }
 }
@@ -199,31 +239,6 @@ bool ClipToRect(const ScreenLine& relative, const Rect& clip, LineEnds& line) {
   const ClipResult result = ClipLine(line, clip, after_vertical);
   return result != ClipResult::kYReject && result != ClipResult::kXReject;
 }
-
-// Collects a walk's writes packed (MaskedWriter::Pack), in the order the
-// writer exchanges the bytes: a downward run of whole bytes is the run above
-// its lowest byte, then that byte. Nothing reaches the card meanwhile, so
-// the walk keeps its state in registers, and the writes go out in one loop
-// that keeps the card's.
-class PackingWriter {
- public:
-  explicit PackingWriter(uint32_t* next) : next_(next) {}
-
-  void Write(uint16_t offset, uint8_t mask) { *next_++ = MaskedWriter::Pack(offset, mask); }
-  void WriteWhole(uint16_t offset, int32_t count, int step) {
-    if (step > 0) {
-      for (int32_t i = 0; i < count; ++i) Write(static_cast<uint16_t>(offset + i), 0xFF);
-      return;
-    }
-    const auto lowest = static_cast<uint16_t>(offset - (count - 1));
-    for (int32_t i = 1; i < count; ++i) Write(static_cast<uint16_t>(lowest + i), 0xFF);
-    if (count > 0) Write(lowest, 0xFF);
-  }
-  uint32_t* next() const { return next_; }
-
- private:
-  uint32_t* next_;
-};
 
 // The most writes a line walked by rows makes: one per pixel.
 int MostRowWrites(int dx, int dy) {
