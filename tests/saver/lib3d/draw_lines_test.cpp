@@ -22,28 +22,9 @@
 namespace lib3d {
 namespace {
 
-struct CardState {
-  std::vector<uint8_t> planes;
-  uint32_t latches = 0;
-  std::array<uint8_t, pc::kGraphicsRegisters> registers{};
-  uint8_t index = 0;
-  bool operator==(const CardState&) const = default;
-};
+using lib3d_test::CardState;
 
-CardState Take() {
-  const pc::Vga& vga = pc::TheMachine().vga();
-  CardState state;
-  for (int plane = 0; plane < 4; ++plane) {
-    for (uint16_t at = 0; at < pc::kPageBytes; ++at)
-      state.planes.push_back(vga.PlaneByte(plane, at));
-  }
-  state.latches = vga.Latches();
-  for (uint8_t r = 0; r < pc::kGraphicsRegisters; ++r) {
-    state.registers[r] = vga.GraphicsRegisterValue(static_cast<pc::GraphicsRegister>(r));
-  }
-  state.index = vga.ReadGraphicsIndex();
-  return state;
-}
+CardState Take() { return lib3d_test::TakeCard(pc::kPageBytes); }
 
 // A patterned page 0 and registers unlike any a line leaves, so that a line
 // that draws nothing must leave them all alone.

@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/bgi/graphics.h"
 #include "platform/pc/machine.h"
@@ -39,6 +41,35 @@ inline int InkCount(int page) {
     count += std::popcount(any);
   }
   return count;
+}
+
+// What a drawing routine can leave on the card: the planes' first
+// `planeBytes` offsets, the latches, every graphics register, the index and
+// the shown-page flag.
+struct CardState {
+  std::vector<uint8_t> planes;
+  uint32_t latches = 0;
+  std::array<uint8_t, pc::kGraphicsRegisters> registers{};
+  uint8_t index = 0;
+  bool shownWritten = false;
+  bool operator==(const CardState&) const = default;
+};
+
+inline CardState TakeCard(uint32_t planeBytes) {
+  const pc::Vga& vga = pc::TheMachine().vga();
+  CardState state;
+  for (int plane = 0; plane < 4; ++plane) {
+    for (uint32_t at = 0; at < planeBytes; ++at) {
+      state.planes.push_back(vga.PlaneByte(plane, static_cast<uint16_t>(at)));
+    }
+  }
+  state.latches = vga.Latches();
+  for (uint8_t r = 0; r < pc::kGraphicsRegisters; ++r) {
+    state.registers[r] = vga.GraphicsRegisterValue(static_cast<pc::GraphicsRegister>(r));
+  }
+  state.index = vga.ReadGraphicsIndex();
+  state.shownWritten = vga.ShownPageWritten();
+  return state;
 }
 
 class Lib3dTest : public ::testing::Test {
