@@ -3,11 +3,12 @@
 #include "saver/core/animation_loop.h"
 #include "saver/core/cycle.h"
 #include "saver/core/frame_timing.h"
-#include "saver/core/limit_message.h"
 #include "saver/core/run_options.h"
 #include "saver/core/scene_seam.h"
 #include "saver/core/scene_setup.h"
 #include "saver/core/settings.h"
+#include "saver/overlay/help_overlay.h"
+#include "saver/overlay/limit_message.h"
 
 namespace saver {
 
@@ -344,6 +345,13 @@ bool NoAction() {
   return true;
 }
 
+// A command's limit: the maximum or the minimum, and the setting as the
+// limit message names it ("viewer distance." keeps its full stop).
+struct LimitRefusal {
+  int16_t isMaximum = 0;
+  const char* name = "";
+};
+
 // What each command does; `perform` returns false when the command is
 // refused at `limit`.
 struct CommandAction {
@@ -437,7 +445,7 @@ void PerformCommand(Command command) {
     return;
   }
   if (!action->perform()) {
-    RefuseAtLimit(action->limit.isMaximum, action->limit.name);
+    overlay::ShowLimitMessage(action->limit.isMaximum, action->limit.name);
   } else if (action->reaim) {
     View().AimAtTarget();
     View().UpdateMatrix();
@@ -446,11 +454,13 @@ void PerformCommand(Command command) {
 
 void FinishCommand() {
   if (Commands.helpRequested != 0 && Commands.helpActive == 0) {
+    overlay::ShowHelp();
     Commands.helpActive = 1;
     Loop.exitRequest = 0;
     Commands.helpRequested = 0;
   }
   if (Loop.exitRequest != 0 && Commands.helpActive != 0) {
+    overlay::HideHelp();
     Commands.helpActive = 0;
     Loop.exitRequest = 0;
     Commands.helpRequested = 0;

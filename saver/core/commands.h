@@ -75,12 +75,12 @@ Command ReadCommand();
 // Queues a command for the next frame (keyboard-port sensing queues Exit).
 void QueueCommand(Command command);
 
-// Carries out one command, or records its refusal at a limit. A command
+// Carries out one command, or shows its limit message when it is refused. A command
 // that moved the eye, the look-at point or the magnification is followed by
 // one AimAtTarget and UpdateMatrix of the Viewer.
 void PerformCommand(Command command);
-// After every command: the help screen opens when it was asked for, and an
-// exit asked for while it is open closes it instead; then the key grace
+// After every command: the help overlay is shown when it was asked for, and
+// an exit asked for while it is shown hides it instead; then the key grace
 // restarts when command-key grace is on.
 void FinishCommand();
 

@@ -8,6 +8,8 @@
 #include "saver/core/run_options.h"
 #include "saver/core/scene_setup.h"
 #include "saver/core/settings.h"
+#include "saver/overlay/help_overlay.h"
+#include "saver/overlay/limit_message.h"
 
 namespace saver {
 namespace {
@@ -18,6 +20,7 @@ void CommandStep() {
   if (command == Command::kNone) {
     return;
   }
+  overlay::DropLimitMessage();
   PerformCommand(command);
   FinishCommand();
 }
@@ -26,7 +29,11 @@ void CommandStep() {
 
 void FrameStep() {
   Objects.scene->EraseHiddenPage();
+  overlay::CountDownLimitMessage();
   CommandStep();
+  if (overlay::Overlay.helpShown != 0) {
+    overlay::RefreshStatus();
+  }
   MoveEyeWithGround();
   // Each update is followed by a COM-port poll; the fourth poll stands where
   // the ground text's update goes, and is taken whether or not it runs.
@@ -38,7 +45,7 @@ void FrameStep() {
   Objects.forest->MoveTrees(settings.bird_speed);
   PollComPorts();
   PollComPorts();
-  DirectorStep(Commands.helpActive);
+  DirectorStep(overlay::Overlay.helpShown);
   Objects.scene->DrawAndShow();
   FrameTick();
   FrameWait();

@@ -12,6 +12,7 @@
 #include "saver/core/run_options.h"
 #include "saver/core/settings.h"
 #include "saver/lib3d/fatal.h"
+#include "saver/overlay/help_overlay.h"
 
 namespace saver {
 
@@ -136,6 +137,7 @@ void SetUpScene() {
   comPorts.lineStatus = 0;
   dos::srand(static_cast<unsigned>(dos::time(nullptr)));
   StartDirector();
+  overlay::SetUpOverlays(settings.use_metric);
 
   Objects.graphics = Create<lib3d::Graphics>("Mem:graphics");
   Objects.viewer = Create<lib3d::Viewer>("Mem:viewer");

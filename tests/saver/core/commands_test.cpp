@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/dos/dos.h"
+#include "saver/overlay/limit_message.h"
 #include "tests/saver/core/scene_run_fixture.h"
 
 namespace saver {
@@ -65,11 +66,13 @@ class CommandsTest : public core_test::SceneRunFixture {
     FinishCommand();
   }
 
-  static void ExpectRefused(int16_t isMaximum, const char* name) {
-    EXPECT_EQ(LimitMessage.refusals, 1);
-    EXPECT_EQ(LimitMessage.last.isMaximum, isMaximum);
-    EXPECT_STREQ(LimitMessage.last.name, name);
+  // The refusal's limit message is on the screen.
+  static void ExpectRefused(const char* message) {
+    EXPECT_EQ(overlay::LimitMessage.limitFramesLeft, overlay::kLimitMessageFrames);
+    EXPECT_STREQ(overlay::LimitMessage.text, message);
   }
+
+  static void ExpectNoMessage() { EXPECT_EQ(overlay::LimitMessage.limitFramesLeft, 0); }
 };
 
 TEST_F(CommandsTest, ThePendingCommandComesFirstAndLeavesTheKeyWaiting) {
@@ -98,8 +101,7 @@ struct LimitCase {
   std::function<int32_t()> value;
   int32_t inside, afterStep;
   int32_t atLimit;
-  int16_t isMaximum;
-  const char* name;
+  const char* message;  // the limit message at the limit
 };
 
 void PutBirdElev(int32_t y) {
@@ -122,45 +124,45 @@ TEST_F(CommandsTest, EachLimitedCommandStepsUntilItsLimitAndIsRefusedThere) {
   Settings& s = settings();
   const LimitCase cases[] = {
       {"S", Command::kFlyFaster, [&](int32_t v) { s.bird_speed = v; }, [&] { return s.bird_speed; },
-       198, 203, 200, 1, "bird speed"},
+       198, 203, 200, "Maximum bird speed"},
       {"B", Command::kFlySlower, [&](int32_t v) { s.bird_speed = v; }, [&] { return s.bird_speed; },
-       35, 30, 30, 0, "bird speed"},
-      {"H", Command::kBirdHigher, PutBirdElev, [&] { return s.bird_elev; }, 11995, 12005, 12000, 1,
-       "bird height"},
-      {"L", Command::kBirdLower, PutBirdElev, [&] { return s.bird_elev; }, 125, 115, 120, 0,
-       "bird height"},
+       35, 30, 30, "Minimum bird speed"},
+      {"H", Command::kBirdHigher, PutBirdElev, [&] { return s.bird_elev; }, 11995, 12005, 12000,
+       "Maximum bird height"},
+      {"L", Command::kBirdLower, PutBirdElev, [&] { return s.bird_elev; }, 125, 115, 120,
+       "Minimum bird height"},
       {"V", Command::kBirdAndViewUp, PutBirdElev, [&] { return s.bird_elev; }, 11995, 12005, 12000,
-       1, "bird height"},
-      {"X", Command::kBirdAndViewDown, PutBirdElev, [&] { return s.bird_elev; }, 125, 115, 120, 0,
-       "bird height"},
-      {"U", Command::kMoveUp, PutEyeY, [&] { return s.viewer_y; }, 11995, 12005, 12000, 1,
-       "viewer height"},
-      {"D", Command::kMoveDown, PutEyeY, [&] { return s.viewer_y; }, 125, 115, 120, 0,
-       "viewer height"},
-      {"Z", Command::kZoomIn, PutMagnification, [&] { return s.zoom; }, 199, 200, 200, 1,
-       "viewing magnification"},
-      {"W", Command::kZoomWide, PutMagnification, [&] { return s.zoom; }, 21, 20, 20, 0,
-       "viewing magnification"},
+       "Maximum bird height"},
+      {"X", Command::kBirdAndViewDown, PutBirdElev, [&] { return s.bird_elev; }, 125, 115, 120,
+       "Minimum bird height"},
+      {"U", Command::kMoveUp, PutEyeY, [&] { return s.viewer_y; }, 11995, 12005, 12000,
+       "Maximum viewer height"},
+      {"D", Command::kMoveDown, PutEyeY, [&] { return s.viewer_y; }, 125, 115, 120,
+       "Minimum viewer height"},
+      {"Z", Command::kZoomIn, PutMagnification, [&] { return s.zoom; }, 199, 200, 200,
+       "Maximum viewing magnification"},
+      {"W", Command::kZoomWide, PutMagnification, [&] { return s.zoom; }, 21, 20, 20,
+       "Minimum viewing magnification"},
       {"F10", Command::kMoreBrightness, [&](int32_t v) { s.brightness = static_cast<int16_t>(v); },
-       [&] { return s.brightness; }, 19, 20, 20, 1, "bird brightness"},
+       [&] { return s.brightness; }, 19, 20, 20, "Maximum bird brightness"},
       {"F9", Command::kLessBrightness, [&](int32_t v) { s.brightness = static_cast<int16_t>(v); },
-       [&] { return s.brightness; }, 2, 1, 1, 0, "bird brightness"},
+       [&] { return s.brightness; }, 2, 1, 1, "Minimum bird brightness"},
       {"F8", Command::kMoreContrast, [&](int32_t v) { s.contrast = static_cast<int16_t>(v); },
-       [&] { return s.contrast; }, 19, 20, 20, 1, "bird contrast"},
+       [&] { return s.contrast; }, 19, 20, 20, "Maximum bird contrast"},
       {"F7", Command::kLessContrast, [&](int32_t v) { s.contrast = static_cast<int16_t>(v); },
-       [&] { return s.contrast; }, 2, 1, 1, 0, "bird contrast"},
+       [&] { return s.contrast; }, 2, 1, 1, "Minimum bird contrast"},
   };
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.what);
-    LimitMessage = {};
+    overlay::LimitMessage = {};
     c.put(c.inside);
     Run(c.command);
     EXPECT_EQ(c.value(), c.afterStep);
-    EXPECT_EQ(LimitMessage.refusals, 0);
+    ExpectNoMessage();
     c.put(c.atLimit);
     Run(c.command);
     EXPECT_EQ(c.value(), c.atLimit);
-    ExpectRefused(c.isMaximum, c.name);
+    ExpectRefused(c.message);
   }
 }
 
@@ -181,20 +183,20 @@ TEST_F(CommandsTest, MoveCloserStopsAtTheHorizontalDistanceTheLastAimMeasured) {
   EXPECT_DOUBLE_EQ(viewer().GetDistance(), 235.0);
   Run(Command::kMoveCloser);
   EXPECT_EQ(viewer().GetZ(), z + 10);
-  ExpectRefused(0, "viewer distance.");
+  ExpectRefused("Minimum viewer distance.");
 }
 
 TEST_F(CommandsTest, MoveFartherMeasuresTheStraightLineDistance) {
   PlaceEyeNorthOfTarget(2390, 0);
   Run(Command::kMoveFarther);
   EXPECT_DOUBLE_EQ(viewer().GetDistance(), 2400.0);
-  EXPECT_EQ(LimitMessage.refusals, 0);
+  ExpectNoMessage();
   // 2390 on the ground but 2490 in a straight line.
   PlaceEyeNorthOfTarget(2390, 700);
   const int32_t z = viewer().GetZ();
   Run(Command::kMoveFarther);
   EXPECT_EQ(viewer().GetZ(), z);
-  ExpectRefused(1, "viewer distance");
+  ExpectRefused("Maximum viewer distance");
 }
 
 TEST_F(CommandsTest, BirdHeightCommandsKeepTheLookAtPointOnTheFlock) {
@@ -248,44 +250,40 @@ TEST_F(CommandsTest, DetailCommandsTurnAutoDetailOffOnlyWhenTheySucceed) {
     Command command;
     std::function<int32_t()> count;
     int32_t countAfter;
-    const char* refusal;  // null: succeeds
-    int16_t isMaximum;
+    const char* refusal;  // its limit message; null: succeeds
   };
   const Case cases[] = {
-      {"+ with room", {}, Command::kMoreBirds, [] { return LiveSettings().birds; }, 3, nullptr, 0},
+      {"+ with room", {}, Command::kMoreBirds, [] { return LiveSettings().birds; }, 3, nullptr},
       {"+ with the flock full", [](Settings& s) { s.max_birds = s.birds = 4; }, Command::kMoreBirds,
-       [] { return LiveSettings().birds; }, 4, "birds", 1},
+       [] { return LiveSettings().birds; }, 4, "Maximum birds"},
       {"- with the lead bird alone", [](Settings& s) { s.birds = 1; }, Command::kLessBirds,
-       [] { return LiveSettings().birds; }, 1, "birds", 0},
+       [] { return LiveSettings().birds; }, 1, "Minimum birds"},
       {"- starts a removal",
        {},
        Command::kLessBirds,
        [] { return Objects.flock->bird(1).removalCountdown; },
        3,
-       nullptr,
-       0},
-      {"F4 with room", {}, Command::kMoreTrees, [] { return LiveSettings().trees; }, 6, nullptr, 0},
+       nullptr},
+      {"F4 with room", {}, Command::kMoreTrees, [] { return LiveSettings().trees; }, 6, nullptr},
       {"F4 with every tree in", [](Settings& s) { s.max_trees = s.trees = 3; }, Command::kMoreTrees,
-       [] { return LiveSettings().trees; }, 3, "trees", 1},
+       [] { return LiveSettings().trees; }, 3, "Maximum trees"},
       {"F3 starts a removal",
        {},
        Command::kLessTrees,
        [] { return Objects.forest->tree(4).removalCountdown; },
        3,
-       nullptr,
-       0},
-      {"F6 with room", {}, Command::kMoreGround, LightCount, 525, nullptr, 0},
+       nullptr},
+      {"F6 with room", {}, Command::kMoreGround, LightCount, 525, nullptr},
       {"F6 at capacity", [](Settings& s) { s.max_ground = s.ground = 210; }, Command::kMoreGround,
-       LightCount, 200, "ground points", 1},
+       LightCount, 200, "Maximum ground points"},
       {"F5 at 100", [](Settings& s) { s.ground = 100; }, Command::kLessGround, LightCount, 100,
-       "ground points", 0},
+       "Minimum ground points"},
       {"F5 starts a removal",
        {},
        Command::kLessGround,
        [] { return Objects.ground->removalCountdown; },
        3,
-       nullptr,
-       0},
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -293,10 +291,10 @@ TEST_F(CommandsTest, DetailCommandsTurnAutoDetailOffOnlyWhenTheySucceed) {
     Run(c.command);
     EXPECT_EQ(c.count(), c.countAfter);
     if (c.refusal == nullptr) {
-      EXPECT_EQ(LimitMessage.refusals, 0);
+      ExpectNoMessage();
       EXPECT_EQ(settings().auto_detail, 0);
     } else {
-      ExpectRefused(c.isMaximum, c.refusal);
+      ExpectRefused(c.refusal);
       EXPECT_EQ(settings().auto_detail, 1);
     }
   }
@@ -305,9 +303,9 @@ TEST_F(CommandsTest, DetailCommandsTurnAutoDetailOffOnlyWhenTheySucceed) {
 TEST_F(CommandsTest, RemovingAllTreesByHandIsRefusedOnlyWhenNoneIsLeft) {
   StartScene([](Settings& s) { s.max_trees = s.trees = 1; });
   Run(Command::kLessTrees);
-  EXPECT_EQ(LimitMessage.refusals, 0);
+  ExpectNoMessage();
   Run(Command::kLessTrees);
-  ExpectRefused(0, "trees");
+  ExpectRefused("Minimum trees");
 }
 
 TEST_F(CommandsTest, EscClosesTheHelpScreenFirstAndEndsTheRunSecond) {

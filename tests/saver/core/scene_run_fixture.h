@@ -10,7 +10,6 @@
 #include "saver/core/commands.h"
 #include "saver/core/cycle.h"
 #include "saver/core/frame_timing.h"
-#include "saver/core/limit_message.h"
 #include "saver/core/run_options.h"
 #include "tests/saver/scene/scene_fixture.h"
 
@@ -23,7 +22,6 @@ class SceneRunFixture : public scene_test::SceneFixture {
     EndScene();
     saver::RunOptions = {};
     saver::Commands = {};
-    saver::LimitMessage = {};
     saver::Rate = {};
     saver::restartFlag = 0;
     ASSERT_NO_FATAL_FAILURE(BuildScene(adjust));
