@@ -1,10 +1,13 @@
 # The two commands a newcomer needs:
 #   make run    build in Release and start the screen saver
 #   make test   build and run every test (plain and sanitized builds)
+#   make install   build in Release and install (PREFIX=/usr/local, DESTDIR=)
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+PREFIX ?= /usr/local
+DESTDIR ?=
 
-.PHONY: run test build bootstrap clean
+.PHONY: run test build bootstrap clean install
 
 bootstrap:
 	@scripts/bootstrap
@@ -15,6 +18,10 @@ build-release/Makefile:
 run: bootstrap build-release/Makefile
 	cmake --build build-release -j $(JOBS) --target mglide
 	@scripts/run-saver build-release/mglide $(ARGS)
+
+install: bootstrap build-release/Makefile
+	cmake --build build-release -j $(JOBS) --target programs
+	DESTDIR="$(DESTDIR)" cmake --install build-release --prefix "$(PREFIX)"
 
 build: bootstrap
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)

@@ -99,6 +99,15 @@ void srand(unsigned seed);
 // --- the program's own file and its end -------------------------------------
 // The real path of the running program file (on Linux /proc/self/exe).
 const char* program_path();
+// A path named like the program file in the directory where the program keeps
+// its files: the program file itself for a copy in a directory this user may
+// write; for an installed copy, "mglide" in the per-user directory
+// ($XDG_CONFIG_HOME/moonglide/, else ~/.config/moonglide/, created with mode
+// 0700 on first use). The settings file and its temporary copy lie beside it.
+const char* files_path();
+// The file that holds the password block: the program file itself beside its
+// settings, or MGLIDE.PWD in the per-user directory of an installed copy.
+const char* password_store_path();
 // Register a function to run at exit (in reverse order), like atexit: 0, or
 // nonzero when the table of 32 functions is full.
 int atexit(void (*fn)());

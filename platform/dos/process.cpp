@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/dos/dos.h"
+#include "platform/host/files/files_place.h"
 #include "platform/pc/machine.h"
 
 namespace dos {
@@ -22,10 +23,30 @@ std::string ResolveProgramPath() {
   return realpath("/proc/self/exe", resolved) != nullptr ? std::string(resolved) : std::string();
 }
 
+// Where this process keeps its files; chosen, and the per-user directory
+// made, on first use.
+const host::files::FilesPlace& FilesPlace() {
+  static const host::files::FilesPlace place =
+      host::files::ChooseFilesPlace(host::files::DirectoryOf(program_path()), true);
+  return place;
+}
+
 }  // namespace
 
 const char* program_path() {
   static const std::string path = ResolveProgramPath();
+  return path.c_str();
+}
+
+const char* files_path() {
+  static const std::string path =
+      FilesPlace().per_user ? FilesPlace().directory + "mglide" : std::string(program_path());
+  return path.c_str();
+}
+
+const char* password_store_path() {
+  static const std::string path =
+      FilesPlace().per_user ? FilesPlace().directory + "MGLIDE.PWD" : std::string(program_path());
   return path.c_str();
 }
 

@@ -24,7 +24,7 @@ SettingsFile* settingsFile = nullptr;
 
 void AllocateCycleRecords() {
   const bool recordsAllocated = AllocateSettingsRecords();
-  settingsFile = new (std::nothrow) SettingsFile(dos::program_path());
+  settingsFile = new (std::nothrow) SettingsFile(dos::files_path());
   if (!recordsAllocated || settingsFile == nullptr) {
     lib3d::FatalMessage("Out of memory");
   }

@@ -1,0 +1,12 @@
+# Run by `cmake --install`: links <hack dir>/moonglide to <bin dir>/mglide.
+foreach(dir MG_HACK_DIR MG_BIN_DIR)
+  if(NOT IS_ABSOLUTE "${${dir}}")
+    set(${dir} "${CMAKE_INSTALL_PREFIX}/${${dir}}")
+  endif()
+endforeach()
+file(RELATIVE_PATH target "${MG_HACK_DIR}" "${MG_BIN_DIR}/mglide")
+set(link "$ENV{DESTDIR}${MG_HACK_DIR}/moonglide")
+message(STATUS "Installing: ${link} -> ${target}")
+file(MAKE_DIRECTORY "$ENV{DESTDIR}${MG_HACK_DIR}")
+file(CREATE_LINK "${target}" "${link}" SYMBOLIC)
+list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${link}")
