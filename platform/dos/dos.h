@@ -114,5 +114,10 @@ int atexit(void (*fn)());
 // End the program: run the exit handlers, let the host finish its recordings,
 // then leave with `code`.
 [[noreturn]] void exit(int code);
+// True once the host asks the program to end: the desktop's SIGTERM or
+// SIGHUP, or the --frames count reached. DOS had no such request (a task was
+// simply stopped); here the program takes it at its next frame, as an exit
+// request that needs no password, and leaves through its orderly exit.
+bool host_exit_requested();
 
 }  // namespace dos

@@ -79,7 +79,10 @@ void DosService(WORDREGS& r) {
   }
 }
 
+// The driver's position and buttons follow the mouse's interrupts, which
+// may come at any moment: the input that arrived is taken first.
 void MouseService(WORDREGS& r) {
+  kernel::ServiceMachine();
   pc::MouseDriver& mouse = pc::TheMachine().mouse();
   switch (r.ax) {
     case 0x0000: {

@@ -56,6 +56,10 @@ int atexit(void (*fn)()) {
   return 0;
 }
 
+bool host_exit_requested() {
+  return pc::TheMachine().host().ExitRequested();
+}
+
 // Exit functions run last registered first; each leaves the table before it
 // runs, so one that ends the program itself does not run again.
 void exit(int code) {

@@ -85,6 +85,12 @@ class Host {
   // Speaker: a square wave of `hz`, or silence for 0.
   virtual void Tone(uint32_t hz) = 0;
 
+  // True once the host asks the program to end (a desktop's SIGTERM or
+  // SIGHUP, or the --frames count of shown frames reached): an exit request
+  // the program takes at its next frame, through its orderly exit and
+  // without asking for a password. It stays true.
+  virtual bool ExitRequested() const = 0;
+
   // Serial ports 1..4 that exist on this host.
   virtual bool SerialPresent(int port) const = 0;
 

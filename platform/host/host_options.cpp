@@ -32,7 +32,7 @@ bool SetComDevice(std::string_view value, HostOptionsParse& parse) {
 constexpr std::array<OptionSpec, 15> kOptions{{
     {"headless", "", "run without a window or sound (tests, recordings)",
      [](std::string_view, HostOptionsParse& p) { return p.options.headless = true; }},
-    {"frames", "N", "press Esc after the N-th shown frame",
+    {"frames", "N", "end the run after the N-th shown frame, as SIGTERM does",
      [](std::string_view v, HostOptionsParse& p) {
        uint32_t n = 0;
        if (!ParseDecimal(v, n)) return false;

@@ -10,7 +10,7 @@ namespace host {
 
 struct HostOptions {
   bool headless = false;
-  std::optional<uint32_t> frames;  // --frames=N: press Esc after the N-th shown frame
+  std::optional<uint32_t> frames;  // --frames=N: the host's exit request after the N-th shown frame
   std::string input_file;          // --input=FILE
   std::string screenshot_file;     // --screenshot=FILE.png
   std::string record_file;         // --record=FILE.gif

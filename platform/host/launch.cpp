@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/host/exit_signals.h"
 #include "platform/host/headless/headless_host.h"
 #include "platform/host/host_options.h"
 #include "platform/host/input_script.h"
@@ -56,6 +57,7 @@ void StartHost(int& argc, char** argv) {
   static const std::unique_ptr<Host> the_host = MakeHost(parse.options);
   pc::TheMachine().AttachHost(the_host.get());
   InstallTerminalBreak();
+  InstallExitSignals();
 }
 
 }  // namespace host

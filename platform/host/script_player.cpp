@@ -85,8 +85,7 @@ void Fire(const ScriptAction& action, const Picture& shown, InputSink& sink) {
 
 }  // namespace
 
-ScriptPlayer::ScriptPlayer(InputScript script, std::optional<uint32_t> esc_after_frames)
-    : script_(std::move(script)), esc_after_frames_(esc_after_frames) {
+ScriptPlayer::ScriptPlayer(InputScript script) : script_(std::move(script)) {
   for (std::size_t i = 0; i < script_.size(); ++i) {
     if (std::holds_alternative<SaveScreenshot>(script_[i].action)) screenshots_end_ = i + 1;
   }
@@ -98,18 +97,11 @@ void ScriptPlayer::Play(uint64_t frames_shown, uint64_t now_ms, const Picture& s
     previous_event_ms_ = now_ms;
     Fire(script_[next_++].action, shown, sink);
   }
-  PressEscAfterFrames(frames_shown, sink);
 }
 
 bool ScriptPlayer::Due(const ScriptTiming& timing, uint64_t frames_shown, uint64_t now_ms) const {
   if (timing.when == ScriptWhen::kFramesShown) return frames_shown >= timing.value;
   return now_ms - previous_event_ms_ >= timing.value;
-}
-
-void ScriptPlayer::PressEscAfterFrames(uint64_t frames_shown, InputSink& sink) {
-  if (!esc_after_frames_ || frames_shown < *esc_after_frames_) return;
-  esc_after_frames_.reset();
-  Press(KeyStroke{kEscKey, 0}, sink);
 }
 
 }  // namespace host

@@ -1,10 +1,8 @@
-// Plays an input script, and the --frames Esc, into the virtual PC while the
-// host is pumped.
+// Plays an input script into the virtual PC while the host is pumped.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 
 #include "platform/host/host.h"
 #include "platform/host/input_script.h"
@@ -16,7 +14,7 @@ namespace host {
 // the moment the previous event fired (from 0 for the first event).
 class ScriptPlayer {
  public:
-  ScriptPlayer(InputScript script, std::optional<uint32_t> esc_after_frames);
+  explicit ScriptPlayer(InputScript script);
 
   // Fires every event that is due. `shown` is the picture that screenshot
   // events save.
@@ -28,13 +26,11 @@ class ScriptPlayer {
 
  private:
   bool Due(const ScriptTiming& timing, uint64_t frames_shown, uint64_t now_ms) const;
-  void PressEscAfterFrames(uint64_t frames_shown, InputSink& sink);
 
   InputScript script_;
   std::size_t next_ = 0;             // the first event that has not fired
   std::size_t screenshots_end_ = 0;  // one past the last screenshot event
   uint64_t previous_event_ms_ = 0;
-  std::optional<uint32_t> esc_after_frames_;
 };
 
 }  // namespace host

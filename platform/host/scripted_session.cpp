@@ -11,7 +11,8 @@ ScriptedSession::ScriptedSession(const HostOptions& options, InputScript script)
     : screenshot_file_(options.screenshot_file),
       record_file_(options.record_file),
       log_file_(options.log_file),
-      player_(std::move(script), options.frames),
+      player_(std::move(script)),
+      frames_limit_(options.frames),
       shown_(std::make_unique<Picture>()) {}
 
 bool ScriptedSession::OpenOutputs(std::string& error) {

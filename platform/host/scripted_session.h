@@ -1,5 +1,5 @@
 // What every host does for the host options that are not tied to one host:
-// plays the input script and the --frames Esc, saves the script's and the
+// plays the input script, counts the shown frames against --frames, saves the script's and the
 // exit's screenshots, records the shown frames (--record) and logs the
 // speaker (--log). The host feeds it the frames it shows, its own clock and
 // the sink its input goes to, so the same run is scripted and recorded alike
@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/host/gif_writer.h"
@@ -33,8 +34,11 @@ class ScriptedSession {
   // The shown page was drawn on without a flip; looked at only while
   // WantsRefresh() says so.
   void PageRedrawn(const Picture& picture);
-  // Fires every script event that is due at `now_ms`, and the --frames Esc.
+  // Fires every script event that is due at `now_ms`.
   void Play(uint64_t now_ms, InputSink& sink);
+  // True once the --frames count of shown frames is reached: the host then
+  // asks the program to end.
+  bool FramesDone() const { return frames_limit_ && frames_shown_ >= *frames_limit_; }
   void Tone(uint64_t now_ms, uint32_t hz) { speaker_log_.Tone(now_ms, hz); }
   // Graphics mode is left: the --screenshot file shows `last_shown`.
   void SaveExitScreenshot(const Picture& last_shown) const;
@@ -53,6 +57,7 @@ class ScriptedSession {
   std::string record_file_;
   std::string log_file_;
   ScriptPlayer player_;
+  std::optional<uint32_t> frames_limit_;
   uint64_t frames_shown_ = 0;
   // The shown picture, kept only while a script screenshot is still to come.
   std::unique_ptr<Picture> shown_;

@@ -25,6 +25,7 @@ class NullHost : public host::Host {
   void SleepMs(uint32_t ms) override { now_ms_ += ms; }
   void IdlePoll() override { ++now_ms_; }
   void Tone(uint32_t) override {}
+  bool ExitRequested() const override { return false; }
   bool SerialPresent(int) const override { return false; }
   void Shutdown() override {}
 

@@ -8,6 +8,7 @@
 #include "saver/core/run_options.h"
 #include "saver/core/scene_setup.h"
 #include "saver/core/settings.h"
+#include "saver/core/wake_sensing.h"
 #include "saver/overlay/help_overlay.h"
 #include "saver/overlay/limit_message.h"
 
@@ -31,6 +32,9 @@ void FrameStep() {
   Objects.scene->EraseHiddenPage();
   overlay::CountDownLimitMessage();
   CommandStep();
+  if (RunOptions.keyboardSensing != 0) {
+    KeyboardPortSensing();
+  }
   if (overlay::Overlay.helpShown != 0) {
     overlay::RefreshStatus();
   }

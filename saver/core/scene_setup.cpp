@@ -11,17 +11,15 @@
 #include "saver/core/frame_timing.h"
 #include "saver/core/run_options.h"
 #include "saver/core/settings.h"
+#include "saver/core/wake_sensing.h"
 #include "saver/lib3d/fatal.h"
 #include "saver/overlay/help_overlay.h"
 
 namespace saver {
 
 CycleObjects Objects;
-uint8_t keyboardPortReference = 0;
 
 namespace {
-
-constexpr uint16_t kKeyboardDataPort = 0x60;
 
 // The 16 palette entries (colour register numbers of colours 0..15).
 constexpr bgi::palettetype kScenePalette = {
@@ -132,7 +130,7 @@ void SetUpMouseSensing() {
 
 void SetUpScene() {
   Settings& settings = LiveSettings();
-  Loop.exitRequest = 0;
+  Loop = {};
   ResetTreeCountdowns();
   comPorts.lineStatus = 0;
   dos::srand(static_cast<unsigned>(dos::time(nullptr)));
@@ -149,7 +147,7 @@ void SetUpScene() {
 
   CreateSceneObjects(settings);
   BuildScene(settings);
-  keyboardPortReference = dos::inportb(kKeyboardDataPort);
+  TakeKeyboardPortReference();
 }
 
 }  // namespace saver

@@ -35,10 +35,6 @@ struct CycleObjects {
 
 extern CycleObjects Objects;
 
-// The keyboard controller's data port as last read, the reference against
-// which keyboard-port sensing notices a key.
-extern uint8_t keyboardPortReference;
-
 // With mouse sensing on: the Mouse, reset, with its reference unset. Without
 // a mouse driver, mouse sensing does nothing.
 void SetUpMouseSensing();

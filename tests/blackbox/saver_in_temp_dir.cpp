@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <utility>
 
 #include "tests/file_bytes.h"
 
@@ -23,6 +24,14 @@ std::filesystem::path MakeTempDir(const char* prefix) {
   std::string pattern = (std::filesystem::temp_directory_path() / prefix).string() + "XXXXXX";
   return mkdtemp(pattern.data()) != nullptr ? std::filesystem::path(pattern)
                                             : std::filesystem::path();
+}
+
+std::vector<std::string> TheEnvironment() {
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    environment.emplace_back(*variable);
+  }
+  return environment;
 }
 
 }  // namespace
@@ -46,15 +55,20 @@ SaverRun SaverInTempDir::Run(const std::vector<std::string>& arguments) const {
   return RunAs(Program(), arguments);
 }
 
-SaverRun SaverInTempDir::RunAs(const std::filesystem::path& program,
-                               const std::vector<std::string>& arguments) const {
+std::vector<std::string> SaverInTempDir::HeadlessWords(
+    const std::filesystem::path& program, const std::vector<std::string>& arguments) const {
   std::vector<std::string> words = {program.string(), "--headless"};
   words.insert(words.end(), arguments.begin(), arguments.end());
-  std::vector<std::string> environment;
-  for (char** variable = environ; *variable != nullptr; ++variable) {
-    environment.emplace_back(*variable);
-  }
-  return Spawn(words, environment);
+  return words;
+}
+
+SaverRun SaverInTempDir::RunAs(const std::filesystem::path& program,
+                               const std::vector<std::string>& arguments) const {
+  return Spawn(HeadlessWords(program, arguments), TheEnvironment());
+}
+
+pid_t SaverInTempDir::Start(const std::vector<std::string>& arguments) const {
+  return Launch(HeadlessWords(Program(), arguments), TheEnvironment());
 }
 
 SaverRun SaverInTempDir::RunWithoutAWindow(const std::vector<std::string>& arguments) const {
@@ -73,6 +87,11 @@ SaverRun SaverInTempDir::RunWithoutAWindow(const std::vector<std::string>& argum
 
 SaverRun SaverInTempDir::Spawn(std::vector<std::string> words,
                                const std::vector<std::string>& environment) const {
+  return Finish(Launch(std::move(words), environment));
+}
+
+pid_t SaverInTempDir::Launch(std::vector<std::string> words,
+                             const std::vector<std::string>& environment) const {
   std::vector<char*> argv;
   for (std::string& word : words) {
     argv.push_back(word.data());
@@ -95,15 +114,19 @@ SaverRun SaverInTempDir::Spawn(std::vector<std::string> words,
   pid_t pid = 0;
   const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
   posix_spawn_file_actions_destroy(&actions);
-  SaverRun run;
   EXPECT_EQ(spawned, 0) << argv[0];
+  return spawned == 0 ? pid : 0;
+}
+
+SaverRun SaverInTempDir::Finish(pid_t pid) const {
+  SaverRun run;
   int status = 0;
-  if (spawned != 0 || waitpid(pid, &status, 0) != pid) {
+  if (pid <= 0 || waitpid(pid, &status, 0) != pid) {
     return run;
   }
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  run.out = ReadBytes(out);
-  run.err = ReadBytes(err);
+  run.out = ReadBytes(elsewhere_ / "stdout");
+  run.err = ReadBytes(elsewhere_ / "stderr");
   return run;
 }
 

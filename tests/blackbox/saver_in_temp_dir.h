@@ -2,6 +2,8 @@
 // MGLIDE.INI is created and read there, and run headless.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -34,11 +36,18 @@ class SaverInTempDir {
   // Runs the copy on the SDL host where it cannot open a window (no display
   // to reach), so that entering graphics mode fails.
   SaverRun RunWithoutAWindow(const std::vector<std::string>& arguments) const;
+  // Starts the copy headless as Run does, without waiting for it: its
+  // process id (0 when it could not be started), for Finish.
+  pid_t Start(const std::vector<std::string>& arguments) const;
+  SaverRun Finish(pid_t pid) const;
 
   std::string ReadIni() const;
   void WriteIni(const std::string& bytes) const;
 
  private:
+  std::vector<std::string> HeadlessWords(const std::filesystem::path& program,
+                                         const std::vector<std::string>& arguments) const;
+  pid_t Launch(std::vector<std::string> words, const std::vector<std::string>& environment) const;
   SaverRun Spawn(std::vector<std::string> words, const std::vector<std::string>& environment) const;
 
   std::filesystem::path dir_;

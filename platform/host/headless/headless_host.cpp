@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/host/exit_signals.h"
 #include "platform/host/terminal_break.h"
 
 namespace host {
@@ -21,6 +22,10 @@ void HeadlessHost::ShowFrame(const Picture& picture) {
 void HeadlessHost::Pump(InputSink& sink) {
   if (TakeTerminalBreak()) sink.CtrlC();
   session_.Play(now_ms_, sink);
+}
+
+bool HeadlessHost::ExitRequested() const {
+  return ExitSignalled() || session_.FramesDone();
 }
 
 int64_t HeadlessHost::CalendarSeconds() {

@@ -35,6 +35,7 @@ class HeadlessHost : public Host {
   void SleepMs(uint32_t ms) override { now_ms_ += ms; }
   void IdlePoll() override { ++now_ms_; }
   void Tone(uint32_t hz) override { session_.Tone(now_ms_, hz); }
+  bool ExitRequested() const override;
   bool SerialPresent(int port) const override { return port == 1 || port == 2; }
   void Shutdown() override { session_.Finish(now_ms_); }
 

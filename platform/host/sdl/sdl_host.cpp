@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/host/exit_signals.h"
 #include "platform/host/key_names.h"
 #include "platform/host/scripted_session.h"
 #include "platform/host/sdl/frame_painter.h"
@@ -61,9 +62,10 @@ class SdlHost final : public Host {
   void Pump(InputSink& sink) override;
   uint64_t NowMs() override;
   int64_t CalendarSeconds() override { return static_cast<int64_t>(std::time(nullptr)); }
-  void SleepMs(uint32_t ms) override { SDL_Delay(ms); }
+  void SleepMs(uint32_t ms) override { SleepUnlessSignalled(ms); }
   void IdlePoll() override {}
   void Tone(uint32_t hz) override;
+  bool ExitRequested() const override { return ExitSignalled() || session_.FramesDone(); }
   bool SerialPresent(int port) const override { return serial_.Present(port); }
   void Shutdown() override;
 
@@ -109,8 +111,9 @@ bool SdlHost::StartVideo() {
   // The program may itself be the screen saver: the desktop's blanking and
   // power saving stay allowed.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  // SIGINT stays the terminal's Ctrl-C and SIGTERM ends the process, as a
-  // DOS task ended from outside would.
+  // SIGINT stays the terminal's Ctrl-C, and SIGTERM and SIGHUP the host's
+  // exit request (exit_signals.h): SDL's own handlers would turn them into
+  // a window close.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (!ShowsOnAScreen(SDL_GetCurrentVideoDriver())) {

@@ -71,16 +71,20 @@ TEST_F(HeadlessHostTest, DefaultEpochIsTheYear2000) {
   EXPECT_EQ(host.CalendarSeconds(), 946684800);
 }
 
-TEST_F(HeadlessHostTest, FramesOptionPressesEscOnceAfterTheNthShownFrame) {
+// --frames asks the program to end once the N-th frame is shown, and goes
+// on asking; no key is pressed for it.
+TEST_F(HeadlessHostTest, FramesOptionAsksToEndFromTheNthShownFrameOn) {
   HostOptions options;
   options.frames = 3;
   HeadlessHost host(options, {});
   ShowFrames(host, 2);
+  EXPECT_FALSE(host.ExitRequested());
+  ShowFrames(host, 1);
+  EXPECT_TRUE(host.ExitRequested());
   EXPECT_EQ(Pump(host), Events{});
   ShowFrames(host, 1);
-  EXPECT_EQ(Pump(host), (Events{"down 01", "up 01"}));
-  ShowFrames(host, 1);
-  EXPECT_EQ(Pump(host), Events{});
+  EXPECT_TRUE(host.ExitRequested());
+  EXPECT_FALSE(HeadlessHost(HostOptions{}, {}).ExitRequested());
 }
 
 TEST_F(HeadlessHostTest, ScriptEventsFireAtTheirFrameAndTime) {

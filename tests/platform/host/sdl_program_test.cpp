@@ -57,7 +57,7 @@ TEST(SdlHostProgram, FramesInputScreenshotAndRecordingWorkInAWindow) {
   EXPECT_EQ(said, "status 0\n");
 
   const std::string ini = ReadFile(dir.File("MGLIDE.INI"));
-  EXPECT_NE(ini.find("\nstatus = USER_ESC\r\n"), std::string::npos) << ini;  // the --frames Esc
+  EXPECT_NE(ini.find("\nstatus = USER_ESC\r\n"), std::string::npos) << ini;  // the --frames end
   EXPECT_NE(ini.find("\nbird_speed = 55\r\n"), std::string::npos) << ini;
 
   const PngContents shot = ReadPng(dir.File("shot.png"));
@@ -66,11 +66,11 @@ TEST(SdlHostProgram, FramesInputScreenshotAndRecordingWorkInAWindow) {
   EXPECT_EQ(shot.height, 350u);
   EXPECT_FALSE(AllBlack(shot.rgb)) << "the night scene's lights and birds are missing";
 
-  // Set-up shows two frames, then each frame step one. Esc is pressed after
-  // the 60th; the frame step that reads it still shows its frame: 61 in
-  // all, as on the headless host.
+  // Set-up shows two frames, then each frame step one. The host asks the
+  // program to end after the 60th, which it takes before its next frame
+  // step: 60 in all, as on the headless host.
   const std::vector<GifFrame> frames = ReadGif(dir.File("rec.gif"));
-  ASSERT_EQ(frames.size(), 61u);
+  ASSERT_EQ(frames.size(), 60u);
   EXPECT_FALSE(AllBlack(frames.back().rgb));
   // Delays from the real clock: the frames took time, and no more than the
   // whole run did.

@@ -32,7 +32,9 @@ class FakeHost : public NullHost {
   }
   void RefreshFrame(const host::Picture&) override { ++refreshes; }
   void Tone(uint32_t hz) override { tones.push_back(hz); }
+  bool ExitRequested() const override { return exit_requested; }
 
+  bool exit_requested = false;
   bool wants_refresh = false;
   bool wants_pictures = true;
   int frames_shown = 0;
