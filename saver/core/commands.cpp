@@ -292,9 +292,17 @@ bool MoreBirds() {
 
 // --- switches, help and the end of the run --------------------------------------
 
-// Either way the automatic detail starts again, with a fresh measurement.
+// Turned off, the text is erased from both pages at once, the drawing page
+// being the same again afterwards. Either way the automatic detail starts
+// again, with a fresh measurement.
 bool GroundText() {
   Toggle(Live().ground_text);
+  if (Live().ground_text == 0) {
+    for (int page = 0; page < 2; ++page) {
+      Objects.graphics->FlipActivePage();
+      Objects.message->EraseMessage();
+    }
+  }
   Live().auto_detail = 1;
   StartRateWindow();
   return true;

@@ -39,8 +39,8 @@ void FrameStep() {
     overlay::RefreshStatus();
   }
   MoveEyeWithGround();
-  // Each update is followed by a COM-port poll; the fourth poll stands where
-  // the ground text's update goes, and is taken whether or not it runs.
+  // Each update is followed by a COM-port poll; the fourth is taken whether
+  // or not the ground text is updated.
   Objects.flock->AnimateBirds();
   PollComPorts();
   const Settings& settings = LiveSettings();
@@ -48,6 +48,9 @@ void FrameStep() {
   PollComPorts();
   Objects.forest->MoveTrees(settings.bird_speed);
   PollComPorts();
+  if (settings.ground_text == 1) {
+    Objects.message->UpdateMessage(static_cast<int16_t>(settings.bird_speed));
+  }
   PollComPorts();
   DirectorStep(overlay::Overlay.helpShown);
   Objects.scene->DrawAndShow();

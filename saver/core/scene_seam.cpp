@@ -26,6 +26,7 @@ void DestroySceneObjects() {
   Objects.forest.reset();
   Objects.environment.reset();
   Objects.ground.reset();
+  Objects.message.reset();
   Objects.flock.reset();
   Objects.scene.reset();
   Objects.viewer.reset();

@@ -87,6 +87,7 @@ void CreateSceneObjects(Settings& settings) {
   o.scene = Create<scene::Scene>("Mem:scene", *o.graphics, settings);
   o.flock = Create<scene::Flock>("Mem:flock", *o.graphics, *o.viewer, settings, settings.max_birds,
                                  0, settings.bird_elev, 0);
+  o.message = Create<scene::Message>("Mem:message", *o.viewer, *o.graphics, settings);
   o.ground = Create<scene::Ground>("Mem:ground", *o.viewer, settings);
   o.environment = Create<scene::SceneEnvironment>("Mem:env", *o.viewer, *o.graphics);
   o.forest = Create<scene::Forest>("Mem:forest", *o.environment, settings, settings.max_trees,
@@ -105,7 +106,7 @@ void BuildScene(Settings& settings) {
   }
   Objects.flock->PrepareBirds();
   Objects.scene->Create();
-  Objects.scene->Build(*Objects.flock, *Objects.forest, *Objects.ground);
+  Objects.scene->Build(*Objects.flock, *Objects.forest, *Objects.ground, *Objects.message);
   Objects.scene->ClearKeys();
 }
 

@@ -14,6 +14,7 @@
 #include "saver/scene/flock.h"
 #include "saver/scene/forest.h"
 #include "saver/scene/ground.h"
+#include "saver/scene/message.h"
 #include "saver/scene/scene.h"
 #include "saver/scene/scene_environment.h"
 
@@ -27,6 +28,7 @@ struct CycleObjects {
   std::unique_ptr<lib3d::Viewer> viewer;
   std::unique_ptr<scene::Scene> scene;
   std::unique_ptr<scene::Flock> flock;
+  std::unique_ptr<scene::Message> message;
   std::unique_ptr<scene::Ground> ground;
   std::unique_ptr<scene::SceneEnvironment> environment;
   std::unique_ptr<scene::Forest> forest;

@@ -1,18 +1,16 @@
 #include "saver/scene/ground.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <new>
 
-#include "platform/bgi/graphics.h"
 #include "saver/core/camera_director.h"
-#include "saver/core/hsl_colour.h"
 #include "saver/core/random.h"
 #include "saver/lib3d/draw_state.h"
 #include "saver/lib3d/fatal.h"
-#include "saver/lib3d/ground_batch.h"
 #include "saver/lib3d/graphics.h"
 #include "saver/lib3d/plot_points.h"
+#include "saver/scene/ground_plot.h"
+#include "saver/scene/palette_colour.h"
 
 namespace scene {
 namespace {
@@ -30,17 +28,8 @@ int16_t RoundDownToStep(int16_t n) {
   return static_cast<int16_t>(n / kLightStep * kLightStep);
 }
 
-// A colour component of 0..1 as a 6-bit DAC level, truncated.
-int DacLevel(double component) {
-  return static_cast<int>(component * 63);
-}
-
 void SetPaletteColour(const SchemeColour& colour) {
-  double r = 0, g = 0, b = 0;
-  saver::HslToRgb(colour.hue, colour.saturation, colour.lightness, r, g, b);
-  bgi::palettetype palette{};
-  bgi::getpalette(&palette);
-  bgi::setrgbpalette(palette.colors[colour.paletteColour], DacLevel(r), DacLevel(g), DacLevel(b));
+  SetHslPaletteColour(colour.paletteColour, colour.hue, colour.saturation, colour.lightness);
 }
 
 }  // namespace
@@ -148,30 +137,15 @@ void Ground::DrawLights() {
   ProjectAndPlot(lib3d::TheGraphics().activePage, n);
 }
 
-// The lights are projected a batch at a time, each record written once in
-// absolute screen coordinates, and the pixels of those inside ClipRect
-// plotted after each batch in the lights' order. A light that cannot be
-// drawn keeps its old record with NOT_VISIBLE set in x, moved by the
-// viewport's left edge: NOT_VISIBLE | x + left is below left, or after the
-// 16-bit wrap at least left + 32768, so such a record lies inside the clip
-// rectangle, and is plotted, only when that is 32768 pixels wide or more.
+// Each light is plotted in its own colour, kept beside its record.
 void Ground::ProjectAndPlot(int page, int16_t count) {
-  using Projection = lib3d::GroundBatchProjection;
-  const Projection projection(viewer_);
-  GroundLight* const lights = lights_.get();  // not read again after every byte stored
-  const lib3d::GroundEntries entries{
-      reinterpret_cast<uint8_t*>(lights), kLightStride,
-      static_cast<int32_t>(offsetof(GroundLight, page) + page * sizeof(lib3d::ColouredScreenPoint))};
-  lib3d::PointPlotter plotter;
-  Projection::IndexList inside;
-  for (int first = 0; first < count; first += Projection::kBatch) {
-    const int n = projection.Project(entries, first, std::min(Projection::kBatch, count - first),
-                                     inside);
-    for (int k = 0; k < n; ++k) {
-      const lib3d::ColouredScreenPoint& record = lights[inside[k]].page[page];
-      plotter.PlotInside(record.x, record.y, record.colour);
-    }
-  }
+  const auto recordAt =
+      static_cast<int32_t>(offsetof(GroundLight, page) + page * sizeof(lib3d::ColouredScreenPoint));
+  const lib3d::GroundEntries entries{reinterpret_cast<uint8_t*>(lights_.get()), kLightStride,
+                                     recordAt};
+  ProjectAndPlotGround(viewer_, entries, count, [recordAt](const uint8_t* light) {
+    return light[recordAt + offsetof(lib3d::ColouredScreenPoint, colour)];
+  });
 }
 
 // Each record holds the pixel drawn on this page two frames before.

@@ -34,10 +34,11 @@ void Scene::Create() {
   }
 }
 
-void Scene::Build(Flock& flock, Forest& forest, Ground& ground) {
+void Scene::Build(Flock& flock, Forest& forest, Ground& ground, Message& message) {
   flock_ = &flock;
   forest_ = &forest;
   ground_ = &ground;
+  message_ = &message;
   int16_t n = 0;
   for (int16_t b = 0; b < settings_.max_birds; ++b) {
     for (int t = 0; t < kBirdTriangles; ++t) {
@@ -69,14 +70,17 @@ void Scene::EraseHiddenPage() {
   flock_->EraseBirds();
   ground_->EraseLights();
   forest_->EraseTrees();
+  if (settings_.ground_text == 1) {
+    message_->EraseMessage();
+  }
 }
 
 // The COM-port polls sit between the expensive stages, so that serial
-// activity is noticed while a frame is being drawn. The ground text's poll
-// stands after the lights until the text itself is drawn here.
+// activity is noticed while a frame is being drawn.
 void Scene::DrawAndShow() {
   ground_->DrawLights();
   saver::PollComPorts();
+  message_->DrawMessage();
   saver::PollComPorts();
   forest_->UpdateForDraw();
   saver::PollComPorts();

@@ -17,6 +17,7 @@
 #include "saver/scene/flock.h"
 #include "saver/scene/forest.h"
 #include "saver/scene/ground.h"
+#include "saver/scene/message.h"
 
 namespace scene {
 
@@ -45,8 +46,9 @@ class Scene {
   // cannot be had.
   void Create();
   // Fills the table with every bird's triangles, in bird and triangle order,
-  // then every tree; the ground lights are drawn and erased with them.
-  void Build(Flock& flock, Forest& forest, Ground& ground);
+  // then every tree; the ground lights and the ground text are drawn and
+  // erased with them.
+  void Build(Flock& flock, Forest& forest, Ground& ground, Message& message);
   void ClearKeys();
   void EraseHiddenPage();
   void DrawAndShow();
@@ -66,6 +68,7 @@ class Scene {
   Flock* flock_ = nullptr;
   Forest* forest_ = nullptr;
   Ground* ground_ = nullptr;
+  Message* message_ = nullptr;
   int16_t count_ = 0;
   std::unique_ptr<Drawable*[]> objects_;  // in the order Build lists them
   std::unique_ptr<SceneEntry[]> table_;

@@ -108,7 +108,7 @@ TEST_F(SceneTest, ComparisonOrdersFarthestFirst) {
 
 // Each object erases on a page exactly what it drew there two frames
 // earlier, through glides, removals, additions (some while a removal is
-// still under way) and height changes.
+// still under way) and height changes, with the ground text on.
 TEST_F(SceneTest, EraseBothPagesLeavesBothPagesBlack) {
   for (int frame = 0; frame < 300; ++frame) {
     if (frame % 40 == 10) {
@@ -124,6 +124,10 @@ TEST_F(SceneTest, EraseBothPagesLeavesBothPagesBlack) {
   }
   ASSERT_GT(LitBytes(kPageOffsets[0]), 0);
   ASSERT_GT(LitBytes(kPageOffsets[1]), 0);
+  // The second message is on both pages.
+  ASSERT_EQ(saver::Objects.message->index, 1);
+  ASSERT_EQ(saver::Objects.message->textBlock()->drawn[0], 1);
+  ASSERT_EQ(saver::Objects.message->textBlock()->drawn[1], 1);
   sceneList().EraseBothPages();
   EXPECT_EQ(LitBytes(kPageOffsets[0]), 0);
   EXPECT_EQ(LitBytes(kPageOffsets[1]), 0);
