@@ -44,6 +44,9 @@ class InputSink {
   virtual void MouseMoved(int x, int y) = 0;  // 640 x 350 coordinates
   virtual void MouseButtonChanged(MouseButton button, bool down) = 0;
   virtual void SerialBytes(int port, const uint8_t* bytes, std::size_t count) = 0;  // port 1..4
+  // True when no key word waits in the type-ahead buffer: the program has
+  // taken every key (an input script holds a chord's modifiers until then).
+  virtual bool TypeAheadEmpty() const = 0;
 };
 
 class Host {

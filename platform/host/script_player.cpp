@@ -36,16 +36,21 @@ void Release(const KeyStroke& stroke, InputSink& sink) {
   ReleaseModifiers(stroke.modifiers, sink);
 }
 
-// Ctrl+Break is not a key word: the BIOS raises interrupt 1Bh for it.
-void Press(const KeyStroke& stroke, InputSink& sink) {
+// The key goes down and up with its modifiers held, which stay down. Ctrl+
+// Break is not a key word: the BIOS raises interrupt 1Bh for it.
+void PressHoldingModifiers(const KeyStroke& stroke, InputSink& sink) {
+  HoldModifiers(stroke.modifiers, sink);
   if (stroke.key == kBreakKey) {
-    HoldModifiers(stroke.modifiers, sink);
     sink.CtrlBreak();
-    ReleaseModifiers(stroke.modifiers, sink);
     return;
   }
-  Hold(stroke, sink);
-  Release(stroke, sink);
+  sink.KeyDown(stroke.key.scan, stroke.key.extended);
+  sink.KeyUp(stroke.key.scan, stroke.key.extended);
+}
+
+void Press(const KeyStroke& stroke, InputSink& sink) {
+  PressHoldingModifiers(stroke, sink);
+  ReleaseModifiers(stroke.modifiers, sink);
 }
 
 void Save(const SaveScreenshot& screenshot, const Picture& shown) {
@@ -67,9 +72,40 @@ struct Overloaded : Handlers... {
 template <typename... Handlers>
 Overloaded(Handlers...) -> Overloaded<Handlers...>;  // clang 14 deduces no aggregates
 
-void Fire(const ScriptAction& action, const Picture& shown, InputSink& sink) {
+}  // namespace
+
+ScriptPlayer::ScriptPlayer(InputScript script) : script_(std::move(script)) {
+  for (std::size_t i = 0; i < script_.size(); ++i) {
+    if (std::holds_alternative<SaveScreenshot>(script_[i].action)) screenshots_end_ = i + 1;
+  }
+}
+
+void ScriptPlayer::Play(uint64_t frames_shown, uint64_t now_ms, const Picture& shown,
+                        InputSink& sink) {
+  if (!ReleaseChord(frames_shown, sink)) return;
+  while (next_ < script_.size() && Due(script_[next_].timing, frames_shown, now_ms)) {
+    previous_event_ms_ = now_ms;
+    Fire(script_[next_++].action, frames_shown, shown, sink);
+    if (chord_) return;
+  }
+}
+
+bool ScriptPlayer::ReleaseChord(uint64_t frames_shown, InputSink& sink) {
+  if (!chord_) return true;
+  if (frames_shown <= chord_->pressed_at_frame || !sink.TypeAheadEmpty()) return false;
+  ReleaseModifiers(chord_->modifiers, sink);
+  chord_.reset();
+  return true;
+}
+
+void ScriptPlayer::Fire(const ScriptAction& action, uint64_t frames_shown, const Picture& shown,
+                        InputSink& sink) {
   std::visit(Overloaded{
-                 [&](const PressKey& e) { Press(e.stroke, sink); },
+                 [&](const PressKey& e) {
+                   PressHoldingModifiers(e.stroke, sink);
+                   if (e.stroke.modifiers != 0)
+                     chord_ = HeldChord{e.stroke.modifiers, frames_shown};
+                 },
                  [&](const HoldKey& e) { Hold(e.stroke, sink); },
                  [&](const ReleaseKey& e) { Release(e.stroke, sink); },
                  [&](const TypeText& e) {
@@ -81,22 +117,6 @@ void Fire(const ScriptAction& action, const Picture& shown, InputSink& sink) {
                  [&](const SaveScreenshot& e) { Save(e, shown); },
              },
              action);
-}
-
-}  // namespace
-
-ScriptPlayer::ScriptPlayer(InputScript script) : script_(std::move(script)) {
-  for (std::size_t i = 0; i < script_.size(); ++i) {
-    if (std::holds_alternative<SaveScreenshot>(script_[i].action)) screenshots_end_ = i + 1;
-  }
-}
-
-void ScriptPlayer::Play(uint64_t frames_shown, uint64_t now_ms, const Picture& shown,
-                        InputSink& sink) {
-  while (next_ < script_.size() && Due(script_[next_].timing, frames_shown, now_ms)) {
-    previous_event_ms_ = now_ms;
-    Fire(script_[next_++].action, shown, sink);
-  }
 }
 
 bool ScriptPlayer::Due(const ScriptTiming& timing, uint64_t frames_shown, uint64_t now_ms) const {

@@ -41,7 +41,8 @@ class BiosKeyboard {
   std::optional<uint16_t> PeekKey(bool enhanced);  // 01h / 11h: the waiting word, kept
   std::optional<uint16_t> TakeKey(bool enhanced);  // 00h / 10h when a key waits
   uint8_t ShiftFlags() const;                      // 02h: 0040:0017
-  uint16_t ExtendedShiftFlags() const;             // 12h: AH left/right Ctrl and Alt, AL 02h's
+  bool TypeAheadEmpty() const { return !Head(); }
+  uint16_t ExtendedShiftFlags() const;  // 12h: AH left/right Ctrl and Alt, AL 02h's
 
  private:
   struct Typematic {

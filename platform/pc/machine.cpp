@@ -110,6 +110,10 @@ void Machine::SerialBytes(int port, const uint8_t* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) uarts_->Receive(port, bytes[i]);
 }
 
+bool Machine::TypeAheadEmpty() const {
+  return keyboard_->TypeAheadEmpty();
+}
+
 void ResetMachine() {
   MachineSlot() = std::make_unique<Machine>();
   detail::the_machine = MachineSlot().get();

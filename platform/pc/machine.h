@@ -69,6 +69,7 @@ class Machine : public host::InputSink {
   void MouseMoved(int x, int y) override;
   void MouseButtonChanged(host::MouseButton button, bool down) override;
   void SerialBytes(int port, const uint8_t* bytes, std::size_t count) override;
+  bool TypeAheadEmpty() const override;
 
  private:
   void FillComPortTable();

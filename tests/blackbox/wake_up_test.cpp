@@ -169,4 +169,23 @@ TEST(WakeUpRun, CtrlCAndCtrlBreakDoNothingDuringTheAnimation) {
   });
 }
 
+// A scripted chord arrives as a person's does, its modifiers still down when
+// the program reads the key, so it is no command.
+TEST(WakeUpRun, ScriptedChordsAreNoCommands) {
+  ExpectRuns({
+      {"Ctrl+Esc does not end the run", {}, "30 key Ctrl+Esc\n", "USER_ESC", kStillRunning},
+      {"Shift+F1 opens no help screen: the next Esc ends the run",
+       {},
+       "30 key Shift+F1\n50 key Esc\n",
+       "USER_ESC",
+       kEnded},
+      {"Space is no command", {}, "30 key Space\n", "USER_ESC", kStillRunning},
+      {"Ctrl+S and Alt+S change no speed",
+       {},
+       "30 key Ctrl+S\n+0ms key Alt+S\n",
+       "USER_ESC",
+       kStillRunning},
+  });
+}
+
 }  // namespace

@@ -88,25 +88,43 @@ TEST_F(HeadlessHostTest, FramesOptionAsksToEndFromTheNthShownFrameOn) {
 }
 
 TEST_F(HeadlessHostTest, ScriptEventsFireAtTheirFrameAndTime) {
-  HeadlessHost host(HostOptions{}, Script("2 key Shift+A\n"
-                                          "+10ms key Ctrl+Break\n"
-                                          "+0ms text a!\n"
+  HeadlessHost host(HostOptions{}, Script("2 key A\n"
+                                          "+10ms text a!\n"
                                           "+5ms down Up\n"
                                           "1 up Up\n"));
   ShowFrames(host, 1);
   host.SleepMs(100);  // time alone does not reach a frame-count event
   EXPECT_EQ(Pump(host), Events{});
   ShowFrames(host, 1);
-  EXPECT_EQ(Pump(host), (Events{"down 2A", "down 1E", "up 1E", "up 2A"}));
+  EXPECT_EQ(Pump(host), (Events{"down 1E", "up 1E"}));
   host.SleepMs(9);
   EXPECT_EQ(Pump(host), Events{});
   host.IdlePoll();
-  EXPECT_EQ(Pump(host), (Events{"down 1D", "ctrl-break", "up 1D", "down 1E", "up 1E", "down 2A",
-                                "down 02", "up 02", "up 2A"}));
+  EXPECT_EQ(Pump(host), (Events{"down 1E", "up 1E", "down 2A", "down 02", "up 02", "up 2A"}));
   host.SleepMs(5);
   // The frame count 1 has long been passed: the release follows at once.
   EXPECT_EQ(Pump(host), (Events{"down E0 48", "up E0 48"}));
   EXPECT_EQ(Pump(host), Events{});
+}
+
+// A key with modifiers is a chord: they stay down until the program has
+// taken the key and the next frame is shown, and later events wait.
+TEST_F(HeadlessHostTest, AChordHoldsItsModifiersUntilTheKeyIsTakenAndAFrameShown) {
+  HeadlessHost host(HostOptions{}, Script("0 key Ctrl+Esc\n"
+                                          "+0ms key Shift+Alt+F1\n"
+                                          "+0ms key Ctrl+Break\n"
+                                          "+0ms key Space\n"));
+  sink_.type_ahead_empty = false;  // the key waits for the program
+  EXPECT_EQ(Pump(host), (Events{"down 1D", "down 01", "up 01"}));
+  ShowFrames(host, 1);
+  EXPECT_EQ(Pump(host), Events{});
+  sink_.type_ahead_empty = true;  // taken, and a frame shown
+  EXPECT_EQ(Pump(host), (Events{"up 1D", "down 2A", "down 38", "down 3B", "up 3B"}));
+  EXPECT_EQ(Pump(host), Events{});  // taken, but no frame shown since
+  ShowFrames(host, 1);
+  EXPECT_EQ(Pump(host), (Events{"up 38", "up 2A", "down 1D", "ctrl-break"}));
+  ShowFrames(host, 1);
+  EXPECT_EQ(Pump(host), (Events{"up 1D", "down 39", "up 39"}));
 }
 
 TEST_F(HeadlessHostTest, MouseAndSerialEventsReachThePc) {

@@ -18,6 +18,7 @@ class NullSink : public InputSink {
   void MouseMoved(int, int) override {}
   void MouseButtonChanged(MouseButton, bool) override {}
   void SerialBytes(int, const uint8_t*, std::size_t) override {}
+  bool TypeAheadEmpty() const override { return true; }
 };
 
 }  // namespace host

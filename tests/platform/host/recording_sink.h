@@ -26,7 +26,10 @@ class RecordingSink : public InputSink {
     events.push_back("serial " + std::to_string(port) + " " + std::to_string(count));
   }
 
+  bool TypeAheadEmpty() const override { return type_ahead_empty; }
+
   std::vector<std::string> events;
+  bool type_ahead_empty = true;  // what the sink says of its type-ahead buffer
 
  private:
   void Key(const char* what, uint8_t scan, bool extended) {
