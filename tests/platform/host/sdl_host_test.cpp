@@ -226,15 +226,7 @@ TEST_F(SdlHostTest, MouseIsReportedIn640By350Coordinates) {
 // The window manager's close button asks with WM_DELETE_WINDOW.
 TEST_F(SdlHostTest, ClosingTheWindowPressesEsc) {
   ASSERT_NO_FATAL_FAILURE(OpenWindow());
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = window_;
-  close.xclient.message_type = XInternAtom(x_, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = static_cast<long>(XInternAtom(x_, "WM_DELETE_WINDOW", False));
-  close.xclient.data.l[1] = CurrentTime;
-  XSendEvent(x_, window_, False, NoEventMask, &close);
-  XSync(x_, False);
+  AskWindowToClose(x_, window_);
   sink_.events.clear();
   PumpUntilEvents(2);
   EXPECT_EQ(sink_.events, (std::vector<std::string>{"down 01", "up 01"}));

@@ -1,5 +1,6 @@
 #include "tests/platform/host/xvfb_server.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -64,6 +65,18 @@ bool XvfbServer::Start(std::string& why) {
   display_ = ":" + number;
   setenv("DISPLAY", display_.c_str(), 1);
   return true;
+}
+
+void AskWindowToClose(Display* display, unsigned long window) {
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = window;
+  close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  close.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &close);
+  XSync(display, False);
 }
 
 std::string RunCommand(const std::string& command) {

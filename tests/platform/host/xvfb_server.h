@@ -6,6 +6,8 @@
 
 #include <string>
 
+struct _XDisplay;  // Xlib's Display
+
 namespace host {
 
 class XvfbServer {
@@ -26,6 +28,10 @@ class XvfbServer {
   pid_t pid_ = -1;
   std::string display_;
 };
+
+// What a window manager's close button does: sends the window
+// WM_DELETE_WINDOW and waits until the server has passed it on.
+void AskWindowToClose(::_XDisplay* display, unsigned long window);
 
 // Runs a shell command and returns its standard output.
 std::string RunCommand(const std::string& command);
