@@ -1,7 +1,8 @@
 // quillon on a real X server, starting the real mglide: the command line it
 // gives the saver, the do-not-disturb lists met by a real window and a real
 // process, the second launch, keeping the saver in front, the end with the
-// saver's window, and the set-up message as a dialog or on standard error.
+// saver's window, SIGTERM from an idle daemon, and the set-up message as a
+// dialog or on standard error.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -97,6 +98,17 @@ TEST_F(QuillonDesktop, StartsTheSaverFullScreenWithTheScreenSaverOptionsAndEndsW
                            .count();
   std::printf("the launcher ended %lld ms after the saver's window was closed\n",
               static_cast<long long>(took_ms));
+  EXPECT_TRUE(QuillonOnDesktop::ProcessesOf(desktop_.Saver()).empty());
+  EXPECT_TRUE(HasStatus(desktop_.ReadIni(), "USER_ESC")) << desktop_.ReadIni();
+}
+
+TEST_F(QuillonDesktop, SigtermToTheLauncherEndsTheSaverWithItsSettingsSaved) {
+  pid_t launcher = 0;
+  const pid_t saver = StartSaver(launcher);
+  ASSERT_NE(saver, 0);
+  ASSERT_TRUE(HasStatus(desktop_.ReadIni(), "Default")) << desktop_.ReadIni();
+  kill(launcher, SIGTERM);
+  EXPECT_EQ(desktop_.WaitForExit(launcher), 0);
   EXPECT_TRUE(QuillonOnDesktop::ProcessesOf(desktop_.Saver()).empty());
   EXPECT_TRUE(HasStatus(desktop_.ReadIni(), "USER_ESC")) << desktop_.ReadIni();
 }
