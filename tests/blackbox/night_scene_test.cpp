@@ -22,17 +22,15 @@
 #include <vector>
 
 #include "saver_in_temp_dir.h"
+#include "screenshot_picture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Rgb = std::tuple<int, int, int>;
-
-// A 6-bit DAC colour as the screenshot's 8-bit components.
-Rgb Dac(int r, int g, int b) {
-  auto eight = [](int v) { return (v << 2) | (v >> 4); };
-  return {eight(r), eight(g), eight(b)};
-}
+using blackbox::Dac;
+using blackbox::Picture;
+using blackbox::ReadPng;
+using blackbox::Rgb;
 
 // The scene set-up's tree colours: branches 4 and 6, trunks 9 and 14.
 const std::set<Rgb> kTreeColours = {Dac(0, 30, 22), Dac(0, 34, 31), Dac(30, 21, 20),
@@ -40,31 +38,6 @@ const std::set<Rgb> kTreeColours = {Dac(0, 30, 22), Dac(0, 34, 31), Dac(30, 21, 
 // Brightness 16 and contrast 15 give the bird greys 41, 37 and 28 of 63.
 const std::set<Rgb> kBirdGreys = {Dac(41, 41, 41), Dac(37, 37, 37), Dac(28, 28, 28)};
 const Rgb kBlack{0, 0, 0};
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<Rgb> pixels;
-  Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y * width + x)]; }
-};
-
-Picture ReadPng(const fs::path& file) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  Picture picture;
-  if (!png_image_begin_read_from_file(&image, file.c_str())) {
-    ADD_FAILURE() << "cannot read " << file;
-    return picture;
-  }
-  image.format = PNG_FORMAT_RGB;
-  std::vector<png_byte> bytes(PNG_IMAGE_SIZE(image));
-  png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr);
-  picture.width = static_cast<int>(image.width);
-  picture.height = static_cast<int>(image.height);
-  for (size_t i = 0; i + 2 < bytes.size(); i += 3) {
-    picture.pixels.emplace_back(bytes[i], bytes[i + 1], bytes[i + 2]);
-  }
-  return picture;
-}
 
 bool IsLightColour(const Rgb& c) {
   return c != kBlack && kTreeColours.count(c) == 0 && kBirdGreys.count(c) == 0;
