@@ -24,16 +24,25 @@ class SerialDevices {
   // False, with the reason in `error`, when a device cannot be opened.
   bool Open(const std::string (&devices)[4], std::string& error);
 
-  bool Present(int port) const;  // port 1..4
-  // Every byte waiting on a device, delivered as SerialBytes(port, ...).
+  // Port 1..4 has a device configured; it stays present after the device
+  // failed, as a UART does whose line went quiet.
+  bool Present(int port) const;
+  // Every byte waiting on a device, delivered as SerialBytes(port, ...). A
+  // device that fails (unplugged, hung up, a read error) is dropped with one
+  // line on standard error; its port then shows no activity.
   void Pump(InputSink& sink);
 
  private:
   struct Device {
-    int fd = -1;
+    std::string name;      // as given; empty for a port without a device
+    int fd = -1;           // -1 once dropped
     bool restore = false;  // a tty whose settings we changed
     termios saved{};
   };
+  // Reads what waits on `device`; why the device failed, or null.
+  static const char* Drain(Device& device, int port, InputSink& sink);
+  static void Close(Device& device);
+
   std::array<Device, 4> devices_{};
 };
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -33,7 +34,7 @@ class SerialDevicesTest : public testing::Test {
     device_ = name;
   }
   void TearDown() override {
-    close(master_);
+    if (master_ >= 0) close(master_);
     close(slave_);
   }
   int master_ = -1, slave_ = -1;
@@ -80,6 +81,52 @@ TEST_F(SerialDevicesTest, TheTtySettingsAreRestoredWhenClosed) {
   ASSERT_EQ(tcgetattr(slave_, &after), 0);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
+}
+
+// Pumps until standard error has something to say (the hang-up may take a
+// moment to reach the device), then a few times more; returns what it said.
+std::string PumpUntilSaid(SerialDevices& serial, NullSink& sink) {
+  testing::internal::CaptureStderr();
+  for (int tries = 0; tries < 100; ++tries) {
+    serial.Pump(sink);
+    usleep(1000);
+  }
+  return testing::internal::GetCapturedStderr();
+}
+
+TEST_F(SerialDevicesTest, AHungUpDeviceIsDroppedWithOneLineAndItsPortStaysPresent) {
+  SerialDevices serial;
+  std::string error;
+  const std::string devices[4] = {device_, "", "", ""};
+  ASSERT_TRUE(serial.Open(devices, error)) << error;
+  close(master_);  // the far end goes away, as an unplugged adapter does
+  master_ = -1;
+  SerialSink sink;
+  const std::string said = PumpUntilSaid(serial, sink);
+  EXPECT_EQ(said.rfind("mglide: --com1=" + device_ + ": ", 0), 0u) << said;
+  EXPECT_TRUE(said.ends_with("; COM1 shows no activity from now on\n")) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+  EXPECT_TRUE(serial.Present(1));
+  EXPECT_EQ(sink.received[1], "");
+}
+
+TEST(SerialDevices, AFileThatEndsGivesItsBytesThenIsDropped) {
+  char name[] = "/tmp/mg_serial_XXXXXX";
+  const int fd = mkstemp(name);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(write(fd, "xyz", 3), 3);
+  close(fd);
+  SerialDevices serial;
+  std::string error;
+  const std::string devices[4] = {"", "", "", name};
+  ASSERT_TRUE(serial.Open(devices, error)) << error;
+  SerialSink sink;
+  const std::string said = PumpUntilSaid(serial, sink);
+  unlink(name);
+  EXPECT_EQ(sink.received[4], "xyz");
+  EXPECT_EQ(said, "mglide: --com4=" + std::string(name) +
+                      ": end of file; COM4 shows no activity from now on\n");
+  EXPECT_TRUE(serial.Present(4));
 }
 
 TEST(SerialDevices, ADeviceThatCannotBeOpenedIsNamedInTheError) {
