@@ -184,12 +184,13 @@ class Overlay : public ::testing::Test {
 
 // F1 brings up the labels in colour 4 and the title in colour 8 above the
 // band, the help columns' keys, separators and descriptions in colours 8, 7
-// and 12 below it; only the band moves. The second Esc ends the run, so the
-// last frame shown is the frame of that Esc.
+// and 12 below it, on both pages (frames 30 and 41 show different ones);
+// only the band moves. The second Esc ends the run, so the last frame shown
+// is the frame of that Esc.
 TEST_F(Overlay, F1ShowsThePanelAndTheHelpAndTheSceneMovesInItsBandOnly) {
-  Run({}, "5 key F1\n@30\n@40\n41 key Esc\n43 key Esc\n@44\n");
+  Run({}, "5 key F1\n@30\n@41\n41 key Esc\n43 key Esc\n@44\n");
   const Picture a = Shot(30);
-  const Picture b = Shot(40);
+  const Picture b = Shot(41);
   EXPECT_EQ(ColoursIn(a, 0, kBandTop - 1),
             (std::set<Rgb>{kBlack, kLabelColour, kTitleColour, kValueColour}));
   EXPECT_EQ(ColoursIn(a, kBandBottom + 1, kLastRow),
@@ -342,7 +343,8 @@ TEST_F(Overlay, TheMeasuredRateIsShownWithoutTheAutomaticDetail) {
 }
 
 // A refused command's message, centred on x = 320 from an even x at y 5,
-// with a 200 Hz beep of 20 ms; gone again 20 frames later.
+// with a 200 Hz beep of 20 ms, on both pages (frames 11 and 12); gone from
+// both 20 frames later.
 TEST_F(Overlay, ARefusedCommandShowsItsMessageAndBeeps) {
   struct Case {
     SettingValues settings;
@@ -356,11 +358,16 @@ TEST_F(Overlay, ARefusedCommandShowsItsMessageAndBeeps) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);
-    Run(c.settings, std::string("10 key ") + c.key + "\n@11\n@40\n41 key Esc\n");
+    Run(c.settings, std::string("10 key ") + c.key + "\n@11\n@12\n@40\n@41\n41 key Esc\n");
     int x = 320 - TextWidth(c.message) / 2;
     x -= x % 2;
-    EXPECT_TRUE(Reads(Shot(11), x, 5, c.message, kLabelColour));
-    EXPECT_TRUE(Reads(Shot(40), x, 5, std::string(c.message.size(), ' '), kBlack));
+    const std::string blank(c.message.size(), ' ');
+    for (const int frame : {11, 12}) {
+      EXPECT_TRUE(Reads(Shot(frame), x, 5, c.message, kLabelColour)) << frame;
+    }
+    for (const int frame : {40, 41}) {
+      EXPECT_TRUE(Reads(Shot(frame), x, 5, blank, kBlack)) << frame;
+    }
     const std::vector<std::string> log = SpeakerLog();
     ASSERT_EQ(log.size(), 2u);
     unsigned start = 0, end = 0;
