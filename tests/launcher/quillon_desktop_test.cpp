@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
@@ -111,6 +112,55 @@ TEST_F(QuillonDesktop, SigtermToTheLauncherEndsTheSaverWithItsSettingsSaved) {
   EXPECT_EQ(desktop_.WaitForExit(launcher), 0);
   EXPECT_TRUE(QuillonOnDesktop::ProcessesOf(desktop_.Saver()).empty());
   EXPECT_TRUE(HasStatus(desktop_.ReadIni(), "USER_ESC")) << desktop_.ReadIni();
+}
+
+TEST_F(QuillonDesktop, TheLauncherEndsOnlyTheSaverItStartedAndKillsOneThatStays) {
+  // A saver that ignores SIGTERM, given its options through command_line.
+  std::filesystem::copy_file(STUBBORN_SAVER_BIN, desktop_.Saver(),
+                             std::filesystem::copy_options::overwrite_existing);
+  const std::string defaults = desktop_.ReadIni();
+  const long self = getpid();
+  struct Case {
+    const char* what;
+    std::string options;
+    long owner;  // whom the saver's window names in the end
+    bool saverEnds;
+  };
+  const Case cases[] = {
+      {"the window of the saver it started", "-k1", 0, true},
+      {"a window that names another process", "--claim=" + std::to_string(self), self, false},
+  };
+  for (const Case& c : cases) {
+    std::string ini = defaults;
+    const std::string oldLine = "command_line = -k1\r\n";
+    ini.replace(ini.find(oldLine), oldLine.size(), "command_line = " + c.options + "\r\n");
+    desktop_.WriteIni(ini);
+    const pid_t launcher = desktop_.Launch({"-s"});
+    const pid_t saver = QuillonOnDesktop::WaitForProcessOf(desktop_.Saver());
+    const std::uint64_t window = desktop_.WaitForWindow("Moonglide");
+    ASSERT_NE(window, 0u) << c.what;
+    const long owner = c.owner != 0 ? c.owner : saver;
+    for (int waited_ms = 0; desktop_.WindowOwner(window) != owner && waited_ms < kPatience_ms;
+         waited_ms += 20) {
+      usleep(20 * 1000);
+    }
+    ASSERT_EQ(desktop_.WindowOwner(window), owner) << c.what;
+    const auto ended = std::chrono::steady_clock::now();
+    kill(launcher, SIGTERM);
+    EXPECT_EQ(desktop_.WaitForExit(launcher), 0) << c.what;
+    std::printf("%s: the launcher ended %lld ms after SIGTERM\n", c.what,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                           std::chrono::steady_clock::now() - ended)
+                                           .count()));
+    EXPECT_EQ(QuillonOnDesktop::ProcessesOf(desktop_.Saver()).empty(), c.saverEnds) << c.what;
+    const std::vector<pid_t> left = QuillonOnDesktop::ProcessesOf(desktop_.Saver());
+    if (std::find(left.begin(), left.end(), saver) != left.end()) kill(saver, SIGKILL);
+    for (int waited_ms = 0; !QuillonOnDesktop::ProcessesOf(desktop_.Saver()).empty() &&
+                            waited_ms < kPatience_ms;
+         waited_ms += 20) {
+      usleep(20 * 1000);
+    }
+  }
 }
 
 TEST_F(QuillonDesktop, AListedWindowOrRunningProgramKeepsTheSaverFromStarting) {

@@ -19,6 +19,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -229,6 +230,23 @@ std::uint64_t QuillonOnDesktop::OpenWindow(const std::string& title) {
   XMapRaised(display_, window);
   XSync(display_, False);
   return window;
+}
+
+long QuillonOnDesktop::WindowOwner(std::uint64_t window) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  long owner = 0;
+  if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_PID", False), 0, 1,
+                         False, XA_CARDINAL, &type, &format, &count, &remaining,
+                         &data) == Success &&
+      data != nullptr && count == 1 && format == 32) {
+    std::memcpy(&owner, data, sizeof owner);
+  }
+  if (data != nullptr) XFree(data);
+  return owner;
 }
 
 void QuillonOnDesktop::AskToClose(std::uint64_t window) {

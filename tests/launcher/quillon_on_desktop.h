@@ -55,6 +55,8 @@ class QuillonOnDesktop {
   std::vector<std::uint64_t> StackingOrder();
   // A mapped window of the test's own with that title.
   std::uint64_t OpenWindow(const std::string& title);
+  // The process the window names as its owner (_NET_WM_PID), or 0.
+  long WindowOwner(std::uint64_t window);
   // What a window manager's close button does: WM_DELETE_WINDOW.
   void AskToClose(std::uint64_t window);
   void PressReturnIn(std::uint64_t window);
