@@ -116,7 +116,7 @@ TEST_F(QuillonDesktop, SigtermToTheLauncherEndsTheSaverWithItsSettingsSaved) {
 
 TEST_F(QuillonDesktop, TheLauncherEndsOnlyTheSaverItStartedAndKillsOneThatStays) {
   // A saver that ignores SIGTERM, given its options through command_line.
-  std::filesystem::copy_file(STUBBORN_SAVER_BIN, desktop_.Saver(),
+  std::filesystem::copy_file(SAVER_STAND_IN_BIN, desktop_.Saver(),
                              std::filesystem::copy_options::overwrite_existing);
   const std::string defaults = desktop_.ReadIni();
   const long self = getpid();
@@ -127,8 +127,9 @@ TEST_F(QuillonDesktop, TheLauncherEndsOnlyTheSaverItStartedAndKillsOneThatStays)
     bool saverEnds;
   };
   const Case cases[] = {
-      {"the window of the saver it started", "-k1", 0, true},
-      {"a window that names another process", "--claim=" + std::to_string(self), self, false},
+      {"the window of the saver it started", "--stubborn", 0, true},
+      {"a window that names another process", "--stubborn --claim=" + std::to_string(self), self,
+       false},
   };
   for (const Case& c : cases) {
     std::string ini = defaults;
@@ -229,6 +230,65 @@ TEST_F(QuillonDesktop, SetUpShowsItsMessageInADialog) {
   desktop_.PressReturnIn(dialog);
   EXPECT_EQ(desktop_.WaitForExit(launcher), 0);
   EXPECT_EQ(desktop_.ReadIni(), ini);
+}
+
+// Under a window manager: top-level windows are its managed clients inside
+// its frames, full screen is its to grant, and a window can be minimised.
+class QuillonUnderAWindowManager : public QuillonDesktop {
+ protected:
+  void SetUp() override {
+    QuillonDesktop::SetUp();
+    if (IsSkipped()) return;
+    std::string why;
+    if (!desktop_.StartWindowManager(why)) GTEST_SKIP() << "no window manager: " << why;
+  }
+};
+
+TEST_F(QuillonUnderAWindowManager, TheSaverRunsFullScreen) {
+  pid_t launcher = 0;
+  ASSERT_NE(StartSaver(launcher), 0);
+  const std::uint64_t window = desktop_.FindWindow("Moonglide");
+  for (int waited_ms = 0; desktop_.SizeOf(window) != desktop_.ScreenSize() &&
+                          waited_ms < kPatience_ms;
+       waited_ms += 20) {
+    usleep(20 * 1000);
+  }
+  EXPECT_EQ(desktop_.SizeOf(window), desktop_.ScreenSize());
+  kill(launcher, SIGTERM);
+  EXPECT_EQ(desktop_.WaitForExit(launcher), 0);
+  EXPECT_TRUE(HasStatus(desktop_.ReadIni(), "USER_ESC")) << desktop_.ReadIni();
+}
+
+TEST_F(QuillonUnderAWindowManager, AMinimisedSaverIsRestoredAtTheNextWatch) {
+  // The real saver would take the pointer's jump on minimising as the user's
+  // return; the stand-in senses nothing.
+  std::filesystem::copy_file(SAVER_STAND_IN_BIN, desktop_.Saver(),
+                             std::filesystem::copy_options::overwrite_existing);
+  pid_t launcher = 0;
+  const pid_t saver = StartSaver(launcher);
+  ASSERT_NE(saver, 0);
+  const std::uint64_t window = desktop_.FindWindow("Moonglide");
+  constexpr long kNormal = 1;
+  constexpr long kIconic = 3;
+  for (int waited_ms = 0; desktop_.WmState(window) != kNormal && waited_ms < kPatience_ms;
+       waited_ms += 20) {
+    usleep(20 * 1000);
+  }
+  ASSERT_EQ(desktop_.WmState(window), kNormal);
+  host::RunCommand("xdotool windowminimize " + std::to_string(window));
+  bool minimised = false;
+  bool restored = false;
+  for (int waited_ms = 0; !restored && waited_ms < kPatience_ms; waited_ms += 20) {
+    const long state = desktop_.WmState(window);
+    minimised = minimised || state == kIconic;
+    restored = minimised && state == kNormal;
+    usleep(20 * 1000);
+  }
+  EXPECT_TRUE(minimised) << "the window manager did not minimise the saver";
+  EXPECT_TRUE(restored) << "the launcher did not restore the saver";
+  kill(launcher, SIGTERM);
+  EXPECT_EQ(desktop_.WaitForExit(launcher), 0);
+  EXPECT_TRUE(QuillonOnDesktop::ProcessesOf(desktop_.Saver()).empty());
 }
 
 TEST(QuillonWithoutADisplay, SaysItsMessagesOnStandardError) {

@@ -79,6 +79,23 @@ bool WritePng(const std::filesystem::path& path, int width, int height,
   return std::fclose(file) == 0;
 }
 
+// The first 32-bit item of a window property of that type, or 0.
+long LongProperty(Display* display, Window window, Atom property, Atom type) {
+  Atom actualType = None;
+  int format = 0;
+  unsigned long count = 0;
+  unsigned long remaining = 0;
+  unsigned char* data = nullptr;
+  long value = 0;
+  if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actualType, &format,
+                         &count, &remaining, &data) == Success &&
+      data != nullptr && count == 1 && format == 32) {
+    std::memcpy(&value, data, sizeof value);
+  }
+  if (data != nullptr) XFree(data);
+  return value;
+}
+
 }  // namespace
 
 QuillonOnDesktop::QuillonOnDesktop()
@@ -103,6 +120,10 @@ QuillonOnDesktop::~QuillonOnDesktop() {
     }
   }
   for (pid_t pid : ProcessesOf(Saver())) kill(pid, SIGKILL);
+  if (windowManager_ > 0) {
+    kill(windowManager_, SIGTERM);
+    waitpid(windowManager_, nullptr, 0);
+  }
   if (display_ != nullptr) XCloseDisplay(display_);
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
@@ -114,6 +135,31 @@ bool QuillonOnDesktop::StartDesktop(std::string& why) {
   display_ = XOpenDisplay(server_.display().c_str());
   if (display_ == nullptr) why = "cannot reach the X server";
   return display_ != nullptr;
+}
+
+bool QuillonOnDesktop::StartWindowManager(std::string& why) {
+  std::string program = "openbox";
+  std::string option = "--sm-disable";
+  char* argv[] = {program.data(), option.data(), nullptr};
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const int failed = posix_spawnp(&windowManager_, argv[0], &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) {
+    windowManager_ = 0;
+    why = "openbox is not installed";
+    return false;
+  }
+  // A window manager announces itself on the root window.
+  const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
+  for (int waited_ms = 0; waited_ms <= kPatience_ms; waited_ms += kPoll_ms) {
+    if (LongProperty(display_, DefaultRootWindow(display_), check, XA_WINDOW) != 0) return true;
+    SleepMs(kPoll_ms);
+  }
+  why = "openbox did not start";
+  return false;
 }
 
 std::string QuillonOnDesktop::ReadIni() const {
@@ -205,14 +251,43 @@ std::vector<std::uint64_t> QuillonOnDesktop::StackingOrder() {
 }
 
 std::uint64_t QuillonOnDesktop::FindWindow(const std::string& title) {
-  for (std::uint64_t window : StackingOrder()) {
+  return FindBelow(DefaultRootWindow(display_), title);
+}
+
+std::uint64_t QuillonOnDesktop::FindBelow(std::uint64_t parent, const std::string& title) {
+  Window root = 0;
+  Window parentOfParent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  std::vector<Window> below;
+  if (XQueryTree(display_, parent, &root, &parentOfParent, &children, &count) != 0 &&
+      children != nullptr) {
+    below.assign(children, children + count);
+  }
+  if (children != nullptr) XFree(children);
+  for (Window window : below) {
     char* name = nullptr;
-    const bool named = XFetchName(display_, window, &name) != 0 && name != nullptr;
-    const bool matches = named && title == name;
+    const bool matches = XFetchName(display_, window, &name) != 0 && name != nullptr && title == name;
     if (name != nullptr) XFree(name);
     if (matches) return window;
+    if (const std::uint64_t found = FindBelow(window, title); found != 0) return found;
   }
   return 0;
+}
+
+std::pair<int, int> QuillonOnDesktop::SizeOf(std::uint64_t window) {
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(display_, window, &attributes);
+  return {attributes.width, attributes.height};
+}
+
+std::pair<int, int> QuillonOnDesktop::ScreenSize() {
+  return SizeOf(DefaultRootWindow(display_));
+}
+
+long QuillonOnDesktop::WmState(std::uint64_t window) {
+  const Atom state = XInternAtom(display_, "WM_STATE", False);
+  return LongProperty(display_, window, state, state);
 }
 
 std::uint64_t QuillonOnDesktop::WaitForWindow(const std::string& title, int limit_ms) {
@@ -233,20 +308,7 @@ std::uint64_t QuillonOnDesktop::OpenWindow(const std::string& title) {
 }
 
 long QuillonOnDesktop::WindowOwner(std::uint64_t window) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0;
-  unsigned long remaining = 0;
-  unsigned char* data = nullptr;
-  long owner = 0;
-  if (XGetWindowProperty(display_, window, XInternAtom(display_, "_NET_WM_PID", False), 0, 1,
-                         False, XA_CARDINAL, &type, &format, &count, &remaining,
-                         &data) == Success &&
-      data != nullptr && count == 1 && format == 32) {
-    std::memcpy(&owner, data, sizeof owner);
-  }
-  if (data != nullptr) XFree(data);
-  return owner;
+  return LongProperty(display_, window, XInternAtom(display_, "_NET_WM_PID", False), XA_CARDINAL);
 }
 
 void QuillonOnDesktop::AskToClose(std::uint64_t window) {

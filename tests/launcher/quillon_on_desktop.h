@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/host/xvfb_server.h"
@@ -31,6 +32,8 @@ class QuillonOnDesktop {
 
   // Starts the X server; false with the reason when there is none.
   bool StartDesktop(std::string& why);
+  // Starts openbox on it and waits until it manages windows.
+  bool StartWindowManager(std::string& why);
 
   const std::filesystem::path& dir() const { return dir_; }
   std::filesystem::path Saver() const { return dir_ / "mglide"; }
@@ -49,10 +52,18 @@ class QuillonOnDesktop {
   // A process's arguments as /proc/PID/cmdline holds them.
   static std::vector<std::string> CommandLineOf(pid_t pid);
 
-  // Top-level windows (children of the root, bottom to top).
+  // Windows by their exact title (WM_NAME), inside a window manager's
+  // frames too.
   std::uint64_t WaitForWindow(const std::string& title, int limit_ms = kPatience_ms);
   std::uint64_t FindWindow(const std::string& title);
+  // The children of the root, bottom to top.
   std::vector<std::uint64_t> StackingOrder();
+  // A window's size, and the screen's.
+  std::pair<int, int> SizeOf(std::uint64_t window);
+  std::pair<int, int> ScreenSize();
+  // The ICCCM state a window manager gives a window: 1 normal, 3 iconic,
+  // 0 none.
+  long WmState(std::uint64_t window);
   // A mapped window of the test's own with that title.
   std::uint64_t OpenWindow(const std::string& title);
   // The process the window names as its owner (_NET_WM_PID), or 0.
@@ -64,7 +75,10 @@ class QuillonOnDesktop {
   std::vector<std::uint32_t> Photograph(std::uint64_t window, const std::filesystem::path& png);
 
  private:
+  std::uint64_t FindBelow(std::uint64_t parent, const std::string& title);
+
   host::XvfbServer server_;
+  pid_t windowManager_ = 0;
   ::_XDisplay* display_ = nullptr;
   std::filesystem::path dir_;
   std::filesystem::path elsewhere_;

@@ -1,7 +1,8 @@
-// A stand-in for mglide that does not end on SIGTERM: it shows a window
-// titled "Moonglide" that names this process as its owner (_NET_WM_PID) and
-// waits to be killed. With --claim=PID the window names that process
-// instead once it is shown, as a window may claim any owner.
+// A stand-in for mglide: it shows a window titled "Moonglide" that names
+// this process as its owner (_NET_WM_PID) and waits for a signal, without
+// sensing the mouse or keys. With --stubborn it ignores SIGTERM; with
+// --claim=PID its window names that process instead once it is shown, as a
+// window may claim any owner.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <signal.h>
@@ -21,7 +22,6 @@ void SetOwner(Display* display, Window window, long pid) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  signal(SIGTERM, SIG_IGN);
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) return 1;
   const Window window =
@@ -31,6 +31,7 @@ int main(int argc, char** argv) {
   XMapWindow(display, window);
   XSync(display, False);
   for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--stubborn") == 0) signal(SIGTERM, SIG_IGN);
     if (std::strncmp(argv[i], "--claim=", 8) == 0) {
       usleep(500 * 1000);  // the launcher has seen its own child's window by now
       SetOwner(display, window, std::atol(argv[i] + 8));
