@@ -156,6 +156,25 @@ TEST(WakeUpRun, KeyboardPortSensingEndsTheRunOnKeysThatAreNoCommands) {
   });
 }
 
+// A held command key repeats; each repeat restarts the grace, and so does
+// the release that comes within it: under -K1 the run goes just as without
+// sensing, and under -K0 the first repeat ends it.
+TEST(WakeUpRun, AHeldCommandKeyKeepsAK1RunGoing) {
+  const std::string script = "20 down S\n120 up S\n170 key S\n";
+  auto speedWith = [&](const std::vector<std::string>& options) {
+    SaverInTempDir saver;
+    std::vector<std::string> arguments = options;
+    arguments.push_back("--frames=200");
+    arguments.push_back(ScriptOption(saver, script));
+    EXPECT_EQ(saver.Run(arguments).exitCode, 0);
+    return std::stoi(SettingOf(saver.ReadIni(), "bird_speed"));
+  };
+  const int withoutSensing = speedWith({});
+  EXPECT_GE(withoutSensing, 70) << "the held S repeats, and the late S counts too";
+  EXPECT_EQ(speedWith({"-K1"}), withoutSensing);
+  EXPECT_EQ(speedWith({"-K0"}), 55);
+}
+
 // Ctrl-C and Ctrl-Break are swallowed while the break handling is installed.
 TEST(WakeUpRun, CtrlCAndCtrlBreakDoNothingDuringTheAnimation) {
   ExpectRuns({
