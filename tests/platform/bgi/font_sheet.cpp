@@ -3,14 +3,10 @@
 // set as the status panel and the password prompt set them.
 //
 // Usage: bgi_font_sheet OUTPUT.png   (the repository keeps docs/bgi_font.png)
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "platform/bgi/graphics.h"
-#include "platform/host/png_writer.h"
-#include "platform/pc/machine.h"
-#include "platform/pc/vga.h"
+#include "tests/platform/bgi/picture_sheet.h"
 
 namespace {
 
@@ -56,27 +52,8 @@ void DrawSizeBlock(int size, int top, int colour) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
-    return 2;
-  }
-  int driver = bgi::VGA;
-  int mode = bgi::VGAMED;
-  bgi::initgraph(&driver, &mode, "");
-  if (bgi::graphresult() != bgi::grOk) {
-    std::fprintf(stderr, "%s: graphics mode not available\n", argv[0]);
-    return 1;
-  }
-  DrawSizeBlock(4, 6, 15);
-  DrawSizeBlock(5, 160, 14);
-
-  auto picture = std::make_unique<host::Picture>();
-  pc::TheMachine().vga().ScanOut(*picture);
-  bgi::closegraph();
-  std::string error;
-  if (!host::WritePng(argv[1], *picture, error)) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
-    return 1;
-  }
-  return 0;
+  return bgi_test::DrawPictureSheet(argc, argv, [] {
+    DrawSizeBlock(4, 6, 15);
+    DrawSizeBlock(5, 160, 14);
+  });
 }

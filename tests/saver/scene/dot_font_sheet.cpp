@@ -4,15 +4,11 @@
 // each glyph's advance (width and spacing) marked under it.
 //
 // Usage: dot_font_sheet OUTPUT.png   (the repository keeps docs/dot_font.png)
-#include <cstdio>
-#include <memory>
 #include <string>
 
 #include "platform/bgi/graphics.h"
-#include "platform/host/png_writer.h"
-#include "platform/pc/machine.h"
-#include "platform/pc/vga.h"
 #include "saver/scene/glyph_table.h"
+#include "tests/platform/bgi/picture_sheet.h"
 
 namespace {
 
@@ -43,7 +39,8 @@ void DrawGlyph(int code, int x, int y) {
 void DrawSheet() {
   bgi::setcolor(15);
   bgi::settextstyle(bgi::SMALL_FONT, bgi::HORIZ_DIR, 4);
-  bgi::outtextxy(kLeft, 4, "The ground text's dot font, codes 32 to 127 (grey: each glyph's advance)");
+  bgi::outtextxy(kLeft, 4,
+                 "The ground text's dot font, codes 32 to 127 (grey: each glyph's advance)");
   bgi::setcolor(kLabelColour);
   for (int code = scene::kFirstGlyphCode; code < scene::kFirstGlyphCode + scene::kGlyphCount;
        ++code) {
@@ -58,25 +55,5 @@ void DrawSheet() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
-    return 2;
-  }
-  int driver = bgi::VGA;
-  int mode = bgi::VGAMED;
-  bgi::initgraph(&driver, &mode, "");
-  if (bgi::graphresult() != bgi::grOk) {
-    std::fprintf(stderr, "%s: graphics mode not available\n", argv[0]);
-    return 1;
-  }
-  DrawSheet();
-  auto picture = std::make_unique<host::Picture>();
-  pc::TheMachine().vga().ScanOut(*picture);
-  bgi::closegraph();
-  std::string error;
-  if (!host::WritePng(argv[1], *picture, error)) {
-    std::fprintf(stderr, "%s: %s\n", argv[0], error.c_str());
-    return 1;
-  }
-  return 0;
+  return bgi_test::DrawPictureSheet(argc, argv, DrawSheet);
 }
