@@ -10,10 +10,10 @@
 // view and orbiting.
 //
 // Arguments: active birds, active trees, active ground lights (each also
-// the capacity), and the ground text off (0) or on (1). The rows with the
-// most detail are maximum detail; the others let the cost of each kind of
-// object be read off on its own. With the text on, a message lies on the
-// ground whenever the camera director is idle.
+// the capacity), and the ground text off (0) or on (1). The last two rows
+// are maximum detail; the others let the cost of each kind of object be
+// read off on its own. With the text on, a message lies on the ground
+// whenever the camera director is idle.
 #include <benchmark/benchmark.h>
 
 #include "platform/pc/machine.h"
