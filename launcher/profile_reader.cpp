@@ -30,8 +30,8 @@ std::string_view SectionName(std::string_view line) {
 
 }  // namespace
 
-std::string ReadProfileString(std::string_view text, std::string_view section,
-                              std::string_view key, std::string_view fallback, int bufferSize) {
+std::string ReadProfileString(std::string_view text, std::string_view section, std::string_view key,
+                              std::string_view fallback, int bufferSize) {
   const std::string_view wantedSection = Trimmed(section);
   const std::string_view wantedKey = Trimmed(key);
   bool inSection = false;

@@ -11,7 +11,7 @@ namespace launcher {
 
 // The first value of `key` in the first sections named `section`, cut to
 // bufferSize - 1 characters; `fallback` (cut the same way) when there is none.
-std::string ReadProfileString(std::string_view text, std::string_view section,
-                              std::string_view key, std::string_view fallback, int bufferSize);
+std::string ReadProfileString(std::string_view text, std::string_view section, std::string_view key,
+                              std::string_view fallback, int bufferSize);
 
 }  // namespace launcher

@@ -27,9 +27,8 @@ std::vector<std::string> ListItems(const std::string& list) {
 std::string CannotStartText() {
   return std::string("Could not find ") + kBaseName + "." + kExtension +
          " in your WINDOWS directory.\n" +
-         "or in any other directory listed in your system PATH statement.\n\n" +
-         "Refer to the " + kProductName + " MANUAL documentation for complete\n" +
-         "installation instructions.";
+         "or in any other directory listed in your system PATH statement.\n\n" + "Refer to the " +
+         kProductName + " MANUAL documentation for complete\n" + "installation instructions.";
 }
 
 class Launcher {

@@ -164,8 +164,9 @@ bool DesktopWindows::GetMessage(Message& message) {
     const std::int64_t now_ms = NowMs();
     if (queue_.Take(now_ms, message)) return !message.quit;
     const std::int64_t due_ms = queue_.NextDue(now_ms);
-    const int timeout_ms =
-        due_ms == MessageQueue::kNever ? -1 : static_cast<int>(std::max<std::int64_t>(0, due_ms - now_ms));
+    const int timeout_ms = due_ms == MessageQueue::kNever
+                               ? -1
+                               : static_cast<int>(std::max<std::int64_t>(0, due_ms - now_ms));
     pollfd signals{signalFd_, POLLIN, 0};
     poll(&signals, signalFd_ >= 0 ? 1 : 0, timeout_ms);
   }

@@ -37,8 +37,7 @@ class DesktopWindows : public Windows {
   void BringWindowToTop(WindowHandle window) override;
   void OpenIcon(WindowHandle window) override;
   TaskHandle GetWindowTask(WindowHandle window) override;
-  void MessageBox(const std::string& text, const std::string& caption,
-                  MessageStyle style) override;
+  void MessageBox(const std::string& text, const std::string& caption, MessageStyle style) override;
   bool GetEnvironment(const std::string& name, std::string& value) override;
   bool FileExists(const std::string& path) override;
 

@@ -46,8 +46,8 @@ Layout LayOut(XFontStruct* font, const std::vector<std::string>& lines, bool exc
   }
   layout.textX = kMargin + (exclamation ? kSignSize + kMargin : 0);
   layout.width = std::max(layout.textX + widest + kMargin, kButtonWidth + 2 * kMargin);
-  const int textHeight = std::max(layout.lineHeight * static_cast<int>(lines.size()),
-                                  exclamation ? kSignSize : 0);
+  const int textHeight =
+      std::max(layout.lineHeight * static_cast<int>(lines.size()), exclamation ? kSignSize : 0);
   layout.buttonX = (layout.width - kButtonWidth) / 2;
   layout.buttonY = kMargin + textHeight + kMargin;
   layout.height = layout.buttonY + kButtonHeight + kMargin;
@@ -76,11 +76,10 @@ void Draw(Display* display, Window window, GC gc, XFontStruct* font,
   }
   for (std::size_t i = 0; i < lines.size(); ++i) {
     XDrawString(display, window, gc, layout.textX,
-                kMargin + font->ascent + layout.lineHeight * static_cast<int>(i),
-                lines[i].c_str(), static_cast<int>(lines[i].size()));
+                kMargin + font->ascent + layout.lineHeight * static_cast<int>(i), lines[i].c_str(),
+                static_cast<int>(lines[i].size()));
   }
-  XDrawRectangle(display, window, gc, layout.buttonX, layout.buttonY, kButtonWidth,
-                 kButtonHeight);
+  XDrawRectangle(display, window, gc, layout.buttonX, layout.buttonY, kButtonWidth, kButtonHeight);
   DrawCentred(display, window, gc, font, "OK", layout.buttonX + kButtonWidth / 2,
               layout.buttonY + kButtonHeight / 2);
   XFlush(display);
@@ -90,18 +89,18 @@ Window CreateDialog(Display* display, const std::string& caption, const Layout& 
   const int screen = DefaultScreen(display);
   const int x = (DisplayWidth(display, screen) - layout.width) / 2;
   const int y = (DisplayHeight(display, screen) - layout.height) / 2;
-  const Window window = XCreateSimpleWindow(
-      display, RootWindow(display, screen), x, y, static_cast<unsigned>(layout.width),
-      static_cast<unsigned>(layout.height), 1, BlackPixel(display, screen),
-      WhitePixel(display, screen));
+  const Window window =
+      XCreateSimpleWindow(display, RootWindow(display, screen), x, y,
+                          static_cast<unsigned>(layout.width), static_cast<unsigned>(layout.height),
+                          1, BlackPixel(display, screen), WhitePixel(display, screen));
   XStoreName(display, window, caption.c_str());
   const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
   XChangeProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), utf8, 8,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(caption.c_str()),
                   static_cast<int>(caption.size()));
   const Atom dialog = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DIALOG", False);
-  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM,
-                  32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
+  XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False), XA_ATOM, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
   XClassHint classHint{const_cast<char*>("quillon"), const_cast<char*>("Quillon")};
   XSetClassHint(display, window, &classHint);
   Atom deleteWindow = XInternAtom(display, "WM_DELETE_WINDOW", False);
@@ -119,7 +118,8 @@ bool Closes(Display* display, const XEvent& event, const Layout& layout) {
       return sym == XK_Return || sym == XK_KP_Enter || sym == XK_Escape || sym == XK_space;
     }
     case ButtonPress:
-      return event.xbutton.x >= layout.buttonX && event.xbutton.x <= layout.buttonX + kButtonWidth &&
+      return event.xbutton.x >= layout.buttonX &&
+             event.xbutton.x <= layout.buttonX + kButtonWidth &&
              event.xbutton.y >= layout.buttonY && event.xbutton.y <= layout.buttonY + kButtonHeight;
     case ClientMessage:
       return static_cast<Atom>(event.xclient.data.l[0]) ==

@@ -31,10 +31,10 @@ bool ReadProperty(Display* display, Window window, Atom property, Atom type, int
   unsigned long count = 0;
   unsigned long remaining = 0;
   unsigned char* data = nullptr;
-  const int read = XGetWindowProperty(display, window, property, 0, 4096, False, type,
-                                      &actualType, &actualFormat, &count, &remaining, &data);
-  const bool found = read == Success && data != nullptr && actualType == type &&
-                     actualFormat == format;
+  const int read = XGetWindowProperty(display, window, property, 0, 4096, False, type, &actualType,
+                                      &actualFormat, &count, &remaining, &data);
+  const bool found =
+      read == Success && data != nullptr && actualType == type && actualFormat == format;
   if (found) {
     const std::size_t size = format == 8 ? count : count * sizeof(long);
     bytes.assign(data, data + size);

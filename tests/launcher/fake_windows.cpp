@@ -53,8 +53,7 @@ std::string FakeWindows::GetWindowsDirectory() {
   return windowsDirectory;
 }
 
-std::string FakeWindows::GetPrivateProfileString(const std::string& section,
-                                                 const std::string& key,
+std::string FakeWindows::GetPrivateProfileString(const std::string& section, const std::string& key,
                                                  const std::string& fallback, int bufferSize,
                                                  const std::string& file) {
   const auto text = profiles.find(file);
@@ -120,8 +119,8 @@ bool FakeWindows::GetMessage(Message& message) {
   for (;;) {
     if (queue_.Take(now_ms_, message)) return !message.quit;
     std::int64_t next_ms = queue_.NextDue(now_ms_);
-    if (!events_.empty() && (next_ms == launcher::MessageQueue::kNever ||
-                             events_.begin()->first < next_ms)) {
+    if (!events_.empty() &&
+        (next_ms == launcher::MessageQueue::kNever || events_.begin()->first < next_ms)) {
       next_ms = events_.begin()->first;
     }
     if (next_ms == launcher::MessageQueue::kNever || next_ms > kLongestRun_ms) {

@@ -14,12 +14,10 @@ TEST(ProcessNames, AnEntryNamesAProcessWithOrWithoutExtension) {
     bool matches;
   };
   const Case cases[] = {
-      {"editor", "editor", true},     {"EDITOR", "editor", true},
-      {"editor.exe", "editor", true}, {"Editor.EXE", "editor", true},
-      {"tool", "tool.py", true},      {"tool.py", "tool.py", true},
-      {"a.b.c", "a.b", true},         {".hidden", ".hidden", true},
-      {"tool.sh", "tool.py", false},  {"edit", "editor", false},
-      {"editor", "edit", false},      {" editor", "editor", false},
+      {"editor", "editor", true},     {"EDITOR", "editor", true},   {"editor.exe", "editor", true},
+      {"Editor.EXE", "editor", true}, {"tool", "tool.py", true},    {"tool.py", "tool.py", true},
+      {"a.b.c", "a.b", true},         {".hidden", ".hidden", true}, {"tool.sh", "tool.py", false},
+      {"edit", "editor", false},      {"editor", "edit", false},    {" editor", "editor", false},
       {"", "editor", false},          {"editor", "", false},
   };
   for (const Case& c : cases) {

@@ -1,7 +1,7 @@
 // quillon on a real X server, starting the real mglide: the command line it
 // gives the saver, the do-not-disturb lists met by a real window and a real
 // process, the second launch, keeping the saver in front, the end with the
-// saver's window, SIGTERM from an idle daemon, and the set-up message as a
+// saver's window, the signals of an idle daemon, and the set-up message as a
 // dialog or on standard error.
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cctype>
 #include <chrono>
 #include <filesystem>
@@ -103,15 +104,19 @@ TEST_F(QuillonDesktop, StartsTheSaverFullScreenWithTheScreenSaverOptionsAndEndsW
   EXPECT_TRUE(HasStatus(desktop_.ReadIni(), "USER_ESC")) << desktop_.ReadIni();
 }
 
-TEST_F(QuillonDesktop, SigtermToTheLauncherEndsTheSaverWithItsSettingsSaved) {
-  pid_t launcher = 0;
-  const pid_t saver = StartSaver(launcher);
-  ASSERT_NE(saver, 0);
-  ASSERT_TRUE(HasStatus(desktop_.ReadIni(), "Default")) << desktop_.ReadIni();
-  kill(launcher, SIGTERM);
-  EXPECT_EQ(desktop_.WaitForExit(launcher), 0);
-  EXPECT_TRUE(QuillonOnDesktop::ProcessesOf(desktop_.Saver()).empty());
-  EXPECT_TRUE(HasStatus(desktop_.ReadIni(), "USER_ESC")) << desktop_.ReadIni();
+// How a desktop or idle daemon stops a saver: the launcher passes it on.
+TEST_F(QuillonDesktop, ASignalToTheLauncherEndsTheSaverWithItsSettingsSaved) {
+  const std::string defaults = desktop_.ReadIni();
+  ASSERT_TRUE(HasStatus(defaults, "Default")) << defaults;
+  for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    desktop_.WriteIni(defaults);
+    pid_t launcher = 0;
+    ASSERT_NE(StartSaver(launcher), 0) << strsignal(signal);
+    kill(launcher, signal);
+    EXPECT_EQ(desktop_.WaitForExit(launcher), 0) << strsignal(signal);
+    EXPECT_TRUE(QuillonOnDesktop::ProcessesOf(desktop_.Saver()).empty()) << strsignal(signal);
+    EXPECT_TRUE(HasStatus(desktop_.ReadIni(), "USER_ESC")) << strsignal(signal);
+  }
 }
 
 TEST_F(QuillonDesktop, TheLauncherEndsOnlyTheSaverItStartedAndKillsOneThatStays) {
@@ -156,8 +161,8 @@ TEST_F(QuillonDesktop, TheLauncherEndsOnlyTheSaverItStartedAndKillsOneThatStays)
     EXPECT_EQ(QuillonOnDesktop::ProcessesOf(desktop_.Saver()).empty(), c.saverEnds) << c.what;
     const std::vector<pid_t> left = QuillonOnDesktop::ProcessesOf(desktop_.Saver());
     if (std::find(left.begin(), left.end(), saver) != left.end()) kill(saver, SIGKILL);
-    for (int waited_ms = 0; !QuillonOnDesktop::ProcessesOf(desktop_.Saver()).empty() &&
-                            waited_ms < kPatience_ms;
+    for (int waited_ms = 0;
+         !QuillonOnDesktop::ProcessesOf(desktop_.Saver()).empty() && waited_ms < kPatience_ms;
          waited_ms += 20) {
       usleep(20 * 1000);
     }
@@ -248,8 +253,8 @@ TEST_F(QuillonUnderAWindowManager, TheSaverRunsFullScreen) {
   pid_t launcher = 0;
   ASSERT_NE(StartSaver(launcher), 0);
   const std::uint64_t window = desktop_.FindWindow("Moonglide");
-  for (int waited_ms = 0; desktop_.SizeOf(window) != desktop_.ScreenSize() &&
-                          waited_ms < kPatience_ms;
+  for (int waited_ms = 0;
+       desktop_.SizeOf(window) != desktop_.ScreenSize() && waited_ms < kPatience_ms;
        waited_ms += 20) {
     usleep(20 * 1000);
   }

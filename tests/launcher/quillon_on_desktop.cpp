@@ -87,8 +87,8 @@ long LongProperty(Display* display, Window window, Atom property, Atom type) {
   unsigned long remaining = 0;
   unsigned char* data = nullptr;
   long value = 0;
-  if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actualType, &format,
-                         &count, &remaining, &data) == Success &&
+  if (XGetWindowProperty(display, window, property, 0, 1, False, type, &actualType, &format, &count,
+                         &remaining, &data) == Success &&
       data != nullptr && count == 1 && format == 32) {
     std::memcpy(&value, data, sizeof value);
   }
@@ -267,7 +267,8 @@ std::uint64_t QuillonOnDesktop::FindBelow(std::uint64_t parent, const std::strin
   if (children != nullptr) XFree(children);
   for (Window window : below) {
     char* name = nullptr;
-    const bool matches = XFetchName(display_, window, &name) != 0 && name != nullptr && title == name;
+    const bool matches =
+        XFetchName(display_, window, &name) != 0 && name != nullptr && title == name;
     if (name != nullptr) XFree(name);
     if (matches) return window;
     if (const std::uint64_t found = FindBelow(window, title); found != 0) return found;
@@ -299,8 +300,8 @@ std::uint64_t QuillonOnDesktop::WaitForWindow(const std::string& title, int limi
 }
 
 std::uint64_t QuillonOnDesktop::OpenWindow(const std::string& title) {
-  const Window window = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100,
-                                            0, 0, 0);
+  const Window window =
+      XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 200, 100, 0, 0, 0);
   XStoreName(display_, window, title.c_str());
   XMapRaised(display_, window);
   XSync(display_, False);

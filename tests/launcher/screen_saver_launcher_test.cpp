@@ -50,8 +50,8 @@ Log WatchedRun(const std::string& command, int seconds) {
 
 // A run that showed a message and ended at the first tick.
 Log MessageRun(const std::string& message) {
-  return {"0 MessageBox [Moonglide 4.0] " + message, "0 SetTimer 1000",
-          "1000 PostQuitMessage 0", "1000 KillTimer"};
+  return {"0 MessageBox [Moonglide 4.0] " + message, "0 SetTimer 1000", "1000 PostQuitMessage 0",
+          "1000 KillTimer"};
 }
 
 FakeWindows WithProgram() {
@@ -66,10 +66,9 @@ TEST(Launcher, RunsOnlyForAnSAfterAnOptionalSlashOrDash) {
     bool runs;
   };
   const Case cases[] = {
-      {"s", true},    {"S", true},    {"/s", true},  {"/S", true},  {"-s", true},
-      {"-S", true},   {"save", true}, {"/c", false}, {"/a", false}, {"/p", false},
-      {"-c", false},  {"", false},    {"/", false},  {"-", false},  {"x", false},
-      {" s", false},  {"//s", false}, {"-/s", false},
+      {"s", true},    {"S", true},   {"/s", true},  {"/S", true},  {"-s", true},   {"-S", true},
+      {"save", true}, {"/c", false}, {"/a", false}, {"/p", false}, {"-c", false},  {"", false},
+      {"/", false},   {"-", false},  {"x", false},  {" s", false}, {"//s", false}, {"-/s", false},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(launcher::CommandLineMeansRun(c.commandLine), c.runs) << c.commandLine;
@@ -90,9 +89,15 @@ TEST(Launcher, LooksInItsOwnDirectoryThenTheCurrentOneThenPath) {
     std::vector<std::string> lookedFor;
   };
   const Case cases[] = {
-      {"own directory first", {kProgram, "./mglide", "/usr/bin/mglide"}, "/usr/bin",
-       "/opt/screen/mglide", {kProgram}},
-      {"then the current one", {"./mglide", "/usr/bin/mglide"}, "/usr/bin", "./mglide",
+      {"own directory first",
+       {kProgram, "./mglide", "/usr/bin/mglide"},
+       "/usr/bin",
+       "/opt/screen/mglide",
+       {kProgram}},
+      {"then the current one",
+       {"./mglide", "/usr/bin/mglide"},
+       "/usr/bin",
+       "./mglide",
        {kProgram, "./mglide"}},
       {"then PATH in order",
        {"/usr/bin/mglide", "/usr/games/mglide"},
@@ -104,7 +109,10 @@ TEST(Launcher, LooksInItsOwnDirectoryThenTheCurrentOneThenPath) {
        "/usr/bin/:/usr/games/",
        "/usr/games/mglide",
        {kProgram, "./mglide", "/usr/bin/mglide", "/usr/games/mglide"}},
-      {"only one slash is dropped", {"/usr/games//mglide"}, "/usr/games//", "/usr/games//mglide",
+      {"only one slash is dropped",
+       {"/usr/games//mglide"},
+       "/usr/games//",
+       "/usr/games//mglide",
        {kProgram, "./mglide", "/usr/games//mglide"}},
       {"the root", {"/mglide"}, "/", "/mglide", {kProgram, "./mglide", "/mglide"}},
       {"an empty piece is the current directory",
@@ -164,8 +172,8 @@ TEST(Launcher, DoNotDisturbListsPreventTheStart) {
   };
   for (const Case& c : cases) {
     FakeWindows windows = WithProgram();
-    windows.profiles[kIni] = std::string("[disturb_not]\r\napp = ") + c.app + "\r\nwin = " +
-                             c.win + "\r\n[win_settings]\r\ncommand_line = -k1\r\n";
+    windows.profiles[kIni] = std::string("[disturb_not]\r\napp = ") + c.app + "\r\nwin = " + c.win +
+                             "\r\n[win_settings]\r\ncommand_line = -k1\r\n";
     windows.modules = c.modules;
     for (const std::string& title : c.openWindows) windows.OpenWindow(title);
     windows.At(500, [&] { windows.CloseWindows("Moonglide"); });
@@ -216,9 +224,9 @@ TEST(Launcher, AFailedStartShowsTheFourPieceMessageAndEndsAtTheFirstTick) {
   FakeWindows windows = WithProgram();
   windows.execResult = 2;
   EXPECT_EQ(launcher::RunLauncher(windows, "s"), 0);
-  EXPECT_EQ(windows.log, (Log{Started(kCommand),
-                              "0 MessageBox [Moonglide 4.0] exclamation " + kCannotStartText,
-                              "0 SetTimer 1000", "1000 PostQuitMessage 0", "1000 KillTimer"}));
+  EXPECT_EQ(windows.log,
+            (Log{Started(kCommand), "0 MessageBox [Moonglide 4.0] exclamation " + kCannotStartText,
+                 "0 SetTimer 1000", "1000 PostQuitMessage 0", "1000 KillTimer"}));
 }
 
 TEST(Launcher, AQuitWhileTheSaverRunsEndsItsTask) {
@@ -226,9 +234,8 @@ TEST(Launcher, AQuitWhileTheSaverRunsEndsItsTask) {
   windows.At(1500, [&] { windows.PostQuitMessage(0); });
   EXPECT_EQ(launcher::RunLauncher(windows, "s"), 0);
   EXPECT_EQ(windows.log,
-            (Log{Started(kCommand), "0 SetTimer 1000", "1000 BringWindowToTop 1",
-                 "1000 OpenIcon 1", "1500 PostQuitMessage 0", "1500 KillTimer",
-                 "1500 TerminateApp 7 flags 1"}));
+            (Log{Started(kCommand), "0 SetTimer 1000", "1000 BringWindowToTop 1", "1000 OpenIcon 1",
+                 "1500 PostQuitMessage 0", "1500 KillTimer", "1500 TerminateApp 7 flags 1"}));
 }
 
 TEST(Launcher, SetUpKeepsARunningSaverInFrontUntilItEnds) {
@@ -236,10 +243,10 @@ TEST(Launcher, SetUpKeepsARunningSaverInFrontUntilItEnds) {
   windows.OpenWindow("Moonglide", 3);
   windows.At(2200, [&] { windows.CloseWindows("Moonglide"); });
   EXPECT_EQ(launcher::RunLauncher(windows, "/c"), 0);
-  EXPECT_EQ(windows.log, (Log{"0 MessageBox [Moonglide 4.0] " + kSetUpText, "0 SetTimer 1000",
-                              "1000 BringWindowToTop 1", "1000 OpenIcon 1",
-                              "2000 BringWindowToTop 1", "2000 OpenIcon 1",
-                              "3000 PostQuitMessage 0", "3000 KillTimer"}));
+  EXPECT_EQ(windows.log,
+            (Log{"0 MessageBox [Moonglide 4.0] " + kSetUpText, "0 SetTimer 1000",
+                 "1000 BringWindowToTop 1", "1000 OpenIcon 1", "2000 BringWindowToTop 1",
+                 "2000 OpenIcon 1", "3000 PostQuitMessage 0", "3000 KillTimer"}));
 }
 
 TEST(Launcher, TheWindows95SettingIsSetJustBeforeTheStartAndClearedAtTheEnd) {
@@ -253,20 +260,36 @@ TEST(Launcher, TheWindows95SettingIsSetJustBeforeTheStartAndClearedAtTheEnd) {
     Log log;
   };
   const Case cases[] = {
-      {"a run", kWindows95, 33, {}, "s",
+      {"a run",
+       kWindows95,
+       33,
+       {},
+       "s",
        {kSet, Started(kCommand), "0 SetTimer 1000", "1000 BringWindowToTop 1", "1000 OpenIcon 1",
         "2000 PostQuitMessage 0", "2000 KillTimer", "2000 SystemParametersInfo 97 0"}},
-      {"a failed start", kWindows95, 2, {}, "s",
+      {"a failed start",
+       kWindows95,
+       2,
+       {},
+       "s",
        {kSet, Started(kCommand), "0 MessageBox [Moonglide 4.0] exclamation " + kCannotStartText,
         "0 SetTimer 1000", "1000 PostQuitMessage 0", "1000 KillTimer",
         "1000 SystemParametersInfo 97 0"}},
-      {"set up", kWindows95, 33, {}, "/c",
-       {"0 MessageBox [Moonglide 4.0] " + kSetUpText, "0 SetTimer 1000",
-        "1000 PostQuitMessage 0", "1000 KillTimer", "1000 SystemParametersInfo 97 0"}},
+      {"set up",
+       kWindows95,
+       33,
+       {},
+       "/c",
+       {"0 MessageBox [Moonglide 4.0] " + kSetUpText, "0 SetTimer 1000", "1000 PostQuitMessage 0",
+        "1000 KillTimer", "1000 SystemParametersInfo 97 0"}},
       {"a do-not-disturb window", kWindows95, 33, {"Inbox"}, "s", {}},
       {"the saver already runs", kWindows95, 33, {"Moonglide"}, "s", {}},
       {"Windows 3.1", (10u << 8) | 3u, 33, {}, "s", WatchedRun(kCommand, 1)},
-      {"Windows 3.95 read the wrong way round", (3u << 8) | 95u, 33, {}, "s",
+      {"Windows 3.95 read the wrong way round",
+       (3u << 8) | 95u,
+       33,
+       {},
+       "s",
        WatchedRun(kCommand, 1)},
   };
   for (const Case& c : cases) {
