@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -111,8 +112,8 @@ TEST_F(SerialDevicesTest, AHungUpDeviceIsDroppedWithOneLineAndItsPortStaysPresen
 }
 
 TEST(SerialDevices, AFileThatEndsGivesItsBytesThenIsDropped) {
-  char name[] = "/tmp/mg_serial_XXXXXX";
-  const int fd = mkstemp(name);
+  std::string name = (std::filesystem::temp_directory_path() / "mg_serial_XXXXXX").string();
+  const int fd = mkstemp(name.data());
   ASSERT_GE(fd, 0);
   ASSERT_EQ(write(fd, "xyz", 3), 3);
   close(fd);
@@ -122,10 +123,9 @@ TEST(SerialDevices, AFileThatEndsGivesItsBytesThenIsDropped) {
   ASSERT_TRUE(serial.Open(devices, error)) << error;
   SerialSink sink;
   const std::string said = PumpUntilSaid(serial, sink);
-  unlink(name);
+  unlink(name.c_str());
   EXPECT_EQ(sink.received[4], "xyz");
-  EXPECT_EQ(said, "mglide: --com4=" + std::string(name) +
-                      ": end of file; COM4 shows no activity from now on\n");
+  EXPECT_EQ(said, "mglide: --com4=" + name + ": end of file; COM4 shows no activity from now on\n");
   EXPECT_TRUE(serial.Present(4));
 }
 

@@ -2,16 +2,20 @@
 // and a desktop end it: a real pointer movement under -M, a real key that is
 // no command under -K1, and SIGTERM. Each run writes its settings file
 // beside the program, where its status and saved values are read back.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/file_bytes.h"
@@ -41,8 +45,10 @@ class WindowedSaver {
   void Start(std::vector<std::string> arguments) {
     const std::string program = dir_.File("mglide");
     const std::string suppressions = "suppressions=" + dir_.File("leaks.supp");
+    const std::string said = dir_.File("stderr");
     pid_ = fork();
     if (pid_ == 0) {
+      dup2(open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
       setenv("SDL_AUDIODRIVER", "dummy", 1);
       setenv("LSAN_OPTIONS", (suppressions + ":print_suppressions=0").c_str(), 1);
       std::vector<char*> argv{const_cast<char*>(program.c_str())};
@@ -71,6 +77,7 @@ class WindowedSaver {
     return -1;
   }
   pid_t pid() const { return pid_; }
+  std::string Said() const { return test_files::ReadBytes(dir_.File("stderr")); }
   std::string Setting(const std::string& key) const {
     const std::string ini = test_files::ReadBytes(dir_.File("MGLIDE.INI"));
     const std::string start = "\n" + key + " = ";
@@ -151,6 +158,53 @@ TEST_F(SdlWakeUp, RealInputAndSigtermEndTheWindowedRun) {
     EXPECT_TRUE(EndedWithCode0(status)) << status;
     EXPECT_EQ(saver.Setting("status"), c.status);
     EXPECT_EQ(saver.Setting("frame_rate"), "40");
+  }
+}
+
+// A serial line behind --com1, a pseudo-terminal here: a stream of bytes
+// wakes a -P run with "COM_PORT"; a line whose far end goes away, as an
+// unplugged adapter does, is dropped with one line on standard error, and
+// the run goes on until the desktop ends it.
+TEST_F(SdlWakeUp, ASerialLineWakesAndOneThatGoesAwayIsDropped) {
+  struct LineRun {
+    const char* what;
+    bool goesAway;
+    const char* status;
+  };
+  for (const LineRun c : {LineRun{"bytes arrive", false, "COM_PORT"},
+                          LineRun{"the line goes away", true, "USER_ESC"}}) {
+    SCOPED_TRACE(c.what);
+    int master = -1, slave = -1;
+    char name[256];
+    ASSERT_EQ(openpty(&master, &slave, name, nullptr, nullptr), 0);
+    // The program must not hold the far end open itself.
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    fcntl(slave, F_SETFD, FD_CLOEXEC);
+    WindowedSaver saver(built_);
+    saver.Start({"-P", "-F40", std::string("--com1=") + name});
+    ASSERT_FALSE(saver.Window().empty()) << "no window titled Moonglide";
+    const pid_t pid = saver.pid();
+    const int status = saver.ActUntilEnded(
+        [&](int attempt) {
+          if (!c.goesAway) {
+            EXPECT_EQ(write(master, "xyz", 3), 3);
+          } else if (attempt == 0) {
+            close(std::exchange(master, -1));
+          } else if (attempt == 10) {
+            kill(pid, SIGTERM);
+          }
+          RunCommand("sleep 0.1");
+        },
+        100);
+    EXPECT_TRUE(EndedWithCode0(status)) << status;
+    EXPECT_EQ(saver.Setting("status"), c.status);
+    EXPECT_EQ(saver.Setting("frame_rate"), "40");
+    const std::string said = saver.Said();
+    const std::string dropped = "COM1 shows no activity from now on\n";
+    EXPECT_EQ(said.ends_with(dropped) ? 1 : 0, c.goesAway ? 1 : 0) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), c.goesAway ? 1 : 0) << said;
+    if (master >= 0) close(master);
+    close(slave);
   }
 }
 
