@@ -160,7 +160,7 @@ class Overlay : public ::testing::Test {
     arguments.push_back(ScriptOption(*dir_, WithShots(script, dir_->dir().string())));
     arguments.push_back("--log=" + (dir_->dir() / "speaker.log").string());
     arguments.push_back("--screenshot=" + (dir_->dir() / "exit.png").string());
-    // Should the keys fail to end the run, the Esc of --frames ends it.
+    // Should the keys fail to end the run, --frames ends it.
     arguments.push_back("--frames=900");
     const SaverRun run = dir_->Run(arguments);
     EXPECT_EQ(run.exitCode, 0) << run.err;
