@@ -83,9 +83,8 @@ bool Differs(const StatusValue& v, const ShownValues& a, const ShownValues& b) {
 }
 
 // "5 of 20": the count at x, "of " in the label colour and the maximum.
-void DrawCount(lib3d::Graphics& graphics, const StatusValue& v, int16_t count, int16_t maximum,
-               int16_t colour) {
-  const ValueText countText = CountText(count);
+void DrawCount(lib3d::Graphics& graphics, const StatusValue& v, const ValueText& countText,
+               int16_t maximum, int16_t colour) {
   const int16_t ofX = static_cast<int16_t>(v.x + bgi::textwidth(countText.chars) + 7);
   const int16_t maximumX = static_cast<int16_t>(ofX + bgi::textwidth("of "));
   Print(graphics, v.x, v.y, colour, countText.chars);
@@ -107,20 +106,22 @@ ValueText TextOf(const StatusValue& v, const Settings& settings, double displayF
       return TargetRateText(static_cast<int16_t>(value), settings.frame_rate);
     case Format::kActualRate:
       return ActualRateText(value);
-    case Format::kSwitch:
     case Format::kCount:
-      break;
+      return CountText(static_cast<int16_t>(value));
+    case Format::kSwitch:
+      return SwitchText(static_cast<int16_t>(value));
   }
-  return SwitchText(static_cast<int16_t>(value));
+  return {};
 }
 
 void DrawValue(lib3d::Graphics& graphics, const StatusValue& v, const Settings& settings,
                double displayFactor, const ShownValues& values, int16_t colour) {
+  const ValueText text = TextOf(v, settings, displayFactor, values);
   if (v.format == Format::kCount) {
-    DrawCount(graphics, v, static_cast<int16_t>(values.*v.value), settings.*v.maximum, colour);
+    DrawCount(graphics, v, text, settings.*v.maximum, colour);
     return;
   }
-  Print(graphics, v.x, v.y, colour, TextOf(v, settings, displayFactor, values).chars);
+  Print(graphics, v.x, v.y, colour, text.chars);
 }
 
 }  // namespace
