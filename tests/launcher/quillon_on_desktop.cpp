@@ -145,7 +145,19 @@ bool QuillonOnDesktop::StartWindowManager(std::string& why) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  const int failed = posix_spawnp(&windowManager_, argv[0], &actions, nullptr, argv, environ);
+  // Its log and any settings stay in the test's own directory.
+  std::vector<std::string> variables = {"XDG_CACHE_HOME=" + elsewhere_.string(),
+                                        "XDG_CONFIG_HOME=" + elsewhere_.string()};
+  for (char** variable = environ; *variable != nullptr; ++variable) {
+    const std::string entry = *variable;
+    if (entry.rfind("XDG_CACHE_HOME=", 0) != 0 && entry.rfind("XDG_CONFIG_HOME=", 0) != 0) {
+      variables.push_back(entry);
+    }
+  }
+  std::vector<char*> envp;
+  for (std::string& variable : variables) envp.push_back(variable.data());
+  envp.push_back(nullptr);
+  const int failed = posix_spawnp(&windowManager_, argv[0], &actions, nullptr, argv, envp.data());
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) {
     windowManager_ = 0;
