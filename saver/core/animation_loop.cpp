@@ -10,6 +10,7 @@
 #include "saver/core/scene_setup.h"
 #include "saver/core/settings.h"
 #include "saver/core/wake_sensing.h"
+#include "saver/overlay/password_lock.h"
 
 namespace saver {
 
@@ -53,12 +54,6 @@ void RunUntilWakeUp() {
   }
 }
 
-// The password lock's say on a run that a wake-up event, Esc or the
-// keyboard-port sensing would end. Without a lock every one ends it.
-bool PasswordLetsRunEnd() {
-  return true;
-}
-
 // Inner loops until the run may end: a reset and the host's exit request
 // need no password, every other end asks the password lock first.
 void RunUntilQuit() {
@@ -67,7 +62,7 @@ void RunUntilQuit() {
     if (Loop.exitRequest != 0) {
       SetExitStatus("USER_ESC");
     }
-    if (restartFlag != 0 || Loop.hostExitRequest != 0 || PasswordLetsRunEnd()) {
+    if (restartFlag != 0 || Loop.hostExitRequest != 0 || CheckPasswordBeforeQuit()) {
       return;
     }
     ResumeAfterRefusedQuit();

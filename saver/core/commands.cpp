@@ -9,6 +9,7 @@
 #include "saver/core/settings.h"
 #include "saver/overlay/help_overlay.h"
 #include "saver/overlay/limit_message.h"
+#include "saver/overlay/password_lock.h"
 
 namespace saver {
 
@@ -353,6 +354,11 @@ bool NoAction() {
   return true;
 }
 
+bool SetPassword() {
+  ChangePassword();
+  return true;
+}
+
 // A command's limit: the maximum or the minimum, and the setting as the
 // limit message names it ("viewer distance." keeps its full stop).
 struct LimitRefusal {
@@ -384,7 +390,7 @@ constexpr CommandAction kActions[] = {
     {Command::kMoveFarther, MoveFarther, true, {kMax, "viewer distance"}},
     {Command::kZoomIn, ZoomIn, true, {kMax, "viewing magnification"}},
     {Command::kZoomWide, ZoomWide, true, {kMin, "viewing magnification"}},
-    {Command::kChangePassword, NoAction, false, kNeverRefused},
+    {Command::kChangePassword, SetPassword, false, kNeverRefused},
     {Command::kMoreBrightness, MoreBrightness, false, {kMax, "bird brightness"}},
     {Command::kLessBrightness, LessBrightness, false, {kMin, "bird brightness"}},
     {Command::kMoreContrast, MoreContrast, false, {kMax, "bird contrast"}},

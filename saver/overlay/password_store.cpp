@@ -1,0 +1,161 @@
+#include "saver/overlay/password_store.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "platform/dos/dos.h"
+
+namespace saver {
+namespace {
+
+constexpr char kProgramFileName[] = "mglide";
+constexpr char kCopyPattern[] = ".mglide-password-XXXXXX";
+
+// A file descriptor closed when it goes out of scope.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+  // Closes now; false when the close reports a failed write.
+  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+ private:
+  int fd_;
+};
+
+bool ReadAll(int fd, std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t got = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      return false;
+    }
+    done += static_cast<size_t>(got);
+  }
+  return true;
+}
+
+bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) {
+      continue;
+    }
+    if (put <= 0) {
+      return false;
+    }
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+// The whole regular file at `path` that this user may write, with its
+// status; nullopt otherwise. Root passes every permission check, so the
+// check is the kernel's own for this process.
+std::optional<std::vector<uint8_t>> ReadWritableFile(const std::string& path, struct stat& status) {
+  FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    return std::nullopt;
+  }
+  std::vector<uint8_t> bytes(static_cast<size_t>(status.st_size));
+  if (!ReadAll(file.get(), bytes)) {
+    return std::nullopt;
+  }
+  return bytes;
+}
+
+void PatchBlock(std::vector<uint8_t>& file, size_t at, const PasswordBlock& block) {
+  std::memcpy(file.data() + at + kHashOffset, block.hash, kHashBytes);
+  std::memcpy(file.data() + at + kFlagOffset, &block.length, sizeof block.length);
+}
+
+// Writes `bytes` into a new file beside `path` with `path`'s mode bits (and
+// owner, where this process may give it), synced to the disk, and renames it
+// over `path`. The copy is removed on any failure.
+bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes,
+                 const struct stat& status) {
+  const std::filesystem::path directory = std::filesystem::path(path).parent_path();
+  std::string copy = (directory / kCopyPattern).string();
+  FileDescriptor out(::mkostemp(copy.data(), O_CLOEXEC));
+  if (out.get() < 0) {
+    return false;
+  }
+  if (::fchown(out.get(), status.st_uid, status.st_gid) != 0) {
+    // Only root may give a file away; the copy stays this user's.
+  }
+  const bool written = WriteAll(out.get(), bytes) &&
+                       ::fchmod(out.get(), status.st_mode & 07777) == 0 &&
+                       ::fsync(out.get()) == 0 && out.Close() &&
+                       ::rename(copy.c_str(), path.c_str()) == 0;
+  if (!written) {
+    ::unlink(copy.c_str());
+    return false;
+  }
+  // The rename is done; syncing the directory makes it last a power cut.
+  FileDescriptor folder(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() >= 0) {
+    ::fsync(folder.get());
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string PasswordStorePath() {
+  const std::filesystem::path program = dos::program_path();
+  if (program.empty()) {
+    return {};
+  }
+  return (program.parent_path() / kProgramFileName).string();
+}
+
+std::optional<size_t> FindPasswordBlock(std::span<const uint8_t> file, const char* marker,
+                                        size_t searchStart) {
+  if (searchStart > file.size()) {
+    return std::nullopt;
+  }
+  const auto* markerBytes = reinterpret_cast<const uint8_t*>(marker);
+  const auto found = std::search(file.begin() + static_cast<ptrdiff_t>(searchStart), file.end(),
+                                 markerBytes, markerBytes + kMarkerBytes);
+  const auto at = static_cast<size_t>(found - file.begin());
+  if (found == file.end() || file.size() - at < kBlockBytes) {
+    return std::nullopt;
+  }
+  return at;
+}
+
+bool StorePasswordBlock(const std::string& path, const PasswordBlock& block) {
+  struct stat status {};
+  std::optional<std::vector<uint8_t>> file = ReadWritableFile(path, status);
+  if (!file) {
+    return false;
+  }
+  const std::optional<size_t> at = FindPasswordBlock(*file, block.marker, 0);
+  if (!at) {
+    return false;
+  }
+  PatchBlock(*file, *at, block);
+  return ReplaceFile(path, *file, status);
+}
+
+}  // namespace saver
