@@ -29,9 +29,8 @@ bool SetPasswordOf(PasswordBlock& block, const char* entry) {
     block.length = 0;
     return true;
   }
-  if (sodium_init() < 0 ||
-      crypto_pwhash_str_alg(block.hash, entry, length, kOpsLimit, kMemLimit,
-                            crypto_pwhash_ALG_ARGON2ID13) != 0) {
+  if (sodium_init() < 0 || crypto_pwhash_str_alg(block.hash, entry, length, kOpsLimit, kMemLimit,
+                                                 crypto_pwhash_ALG_ARGON2ID13) != 0) {
     return false;
   }
   block.length = kPasswordSet;

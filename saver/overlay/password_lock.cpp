@@ -14,9 +14,9 @@ namespace saver {
 namespace {
 
 constexpr const char* kMessages[] = {
-    "ENTER CURRENT PASSWORD", "PASSWORD INCORRECT",  "ENTER NEW PASSWORD",
+    "ENTER CURRENT PASSWORD",   "PASSWORD INCORRECT",  "ENTER NEW PASSWORD",
     "ENTER NEW PASSWORD AGAIN", "ENTRIES DON'T MATCH", "PASSWORD NOT CHANGED",
-    "PASSWORD NOT ENTERED",   "PASSWORD UPDATED",    "PASSWORD DISABLED",
+    "PASSWORD NOT ENTERED",     "PASSWORD UPDATED",    "PASSWORD DISABLED",
 };
 
 constexpr int16_t kCurrentTimeoutSeconds = 15;
@@ -120,8 +120,8 @@ void ChangePassword() {
     ShowFailure(LockMessage::kNotChanged);
     return;
   }
-  const LockMessage done = PasswordIsSet(StoredPasswordBlock()) ? LockMessage::kUpdated
-                                                                : LockMessage::kDisabled;
+  const LockMessage done =
+      PasswordIsSet(StoredPasswordBlock()) ? LockMessage::kUpdated : LockMessage::kDisabled;
   DrawPromptLine(Text(done), kPromptY, kMessageColour);
   LockBeep();
   dos::delay(kStoredMessageMs);

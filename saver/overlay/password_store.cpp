@@ -103,10 +103,9 @@ bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes,
   if (::fchown(out.get(), status.st_uid, status.st_gid) != 0) {
     // Only root may give a file away; the copy stays this user's.
   }
-  const bool written = WriteAll(out.get(), bytes) &&
-                       ::fchmod(out.get(), status.st_mode & 07777) == 0 &&
-                       ::fsync(out.get()) == 0 && out.Close() &&
-                       ::rename(copy.c_str(), path.c_str()) == 0;
+  const bool written =
+      WriteAll(out.get(), bytes) && ::fchmod(out.get(), status.st_mode & 07777) == 0 &&
+      ::fsync(out.get()) == 0 && out.Close() && ::rename(copy.c_str(), path.c_str()) == 0;
   if (!written) {
     ::unlink(copy.c_str());
     return false;

@@ -71,6 +71,14 @@ pid_t SaverInTempDir::Start(const std::vector<std::string>& arguments) const {
   return Launch(HeadlessWords(Program(), arguments), TheEnvironment());
 }
 
+SaverRun SaverInTempDir::RunAsUser(const std::string& user, const std::filesystem::path& program,
+                                   const std::vector<std::string>& arguments) const {
+  std::vector<std::string> words = {"/usr/sbin/runuser", "-u", user, "--"};
+  const std::vector<std::string> headless = HeadlessWords(program, arguments);
+  words.insert(words.end(), headless.begin(), headless.end());
+  return Spawn(words, TheEnvironment());
+}
+
 SaverRun SaverInTempDir::RunWithoutAWindow(const std::vector<std::string>& arguments) const {
   std::vector<std::string> words = {Program().string()};
   words.insert(words.end(), arguments.begin(), arguments.end());
