@@ -62,7 +62,7 @@ void RunUntilQuit() {
     if (Loop.exitRequest != 0) {
       SetExitStatus("USER_ESC");
     }
-    if (restartFlag != 0 || Loop.hostExitRequest != 0 || CheckPasswordBeforeQuit()) {
+    if (restartFlag != 0 || Loop.hostExitRequest != 0 || overlay::CheckPasswordBeforeQuit()) {
       return;
     }
     ResumeAfterRefusedQuit();

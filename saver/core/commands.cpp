@@ -355,7 +355,7 @@ bool NoAction() {
 }
 
 bool SetPassword() {
-  ChangePassword();
+  overlay::ChangePassword();
   return true;
 }
 

@@ -5,9 +5,10 @@
 
 #include "platform/dos/dos.h"
 #include "saver/overlay/lock_beeps.h"
+#include "saver/overlay/overlay_text.h"
 #include "saver/overlay/prompt_line.h"
 
-namespace saver {
+namespace overlay {
 namespace {
 
 constexpr int kEsc = 27;
@@ -33,7 +34,7 @@ struct Entry {
   int16_t count = 0;
   char echo[kMaxEntryLength + 1] = {};
 
-  void Show() const { DrawPromptLine(echo, y, kMessageColour); }
+  void Show() const { DrawPromptLine(echo, y, kMessage); }
 
   void TakeBack() {
     if (count == 0) {
@@ -86,7 +87,7 @@ bool ReadHiddenText(char* output, int16_t y, int16_t maxLength, int16_t timeoutS
   EntryEnd end = EntryEnd::kNone;
   while (end == EntryEnd::kNone) {
     if (dos::kbhit() == 0) {
-      if (dos::clock_ms() - noted > timeoutMs) {
+      if (dos::clock_ms() - noted > timeoutMs || dos::host_exit_requested()) {
         end = EntryEnd::kAbandoned;
       } else {
         dos::delay(kLookIntervalMs);
@@ -102,4 +103,4 @@ bool ReadHiddenText(char* output, int16_t y, int16_t maxLength, int16_t timeoutS
   return end == EntryEnd::kAccepted;
 }
 
-}  // namespace saver
+}  // namespace overlay

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-namespace saver {
+namespace overlay {
 
 inline constexpr int16_t kMaxEntryLength = 25;
 
@@ -25,8 +25,8 @@ struct HiddenEntry {
 // key past the end, or a key back at an empty entry, beeps instead. Any
 // other extended key takes a position and a dot but stores 0, so the text
 // ends there. Every key restarts the time-out of `timeoutSeconds`. The dots
-// are erased at the end. True when Enter accepted it; false after Esc or the
-// time-out.
+// are erased at the end. True when Enter accepted it; false after Esc, the
+// time-out or the host's exit request.
 bool ReadHiddenText(char* output, int16_t y, int16_t maxLength, int16_t timeoutSeconds);
 
-}  // namespace saver
+}  // namespace overlay

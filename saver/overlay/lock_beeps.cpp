@@ -3,7 +3,7 @@
 #include "platform/dos/dos.h"
 #include "saver/core/settings.h"
 
-namespace saver {
+namespace overlay {
 namespace {
 
 constexpr unsigned kBeepHz = 800;
@@ -13,7 +13,7 @@ constexpr unsigned kErrorToneMs = 20;
 constexpr unsigned kErrorPauseMs = 1200;
 
 bool BeepsOn() {
-  return LiveSettings().password_beep == 1;
+  return saver::LiveSettings().password_beep == 1;
 }
 
 }  // namespace
@@ -35,4 +35,4 @@ void LockErrorBeep() {
   dos::delay(kErrorPauseMs);
 }
 
-}  // namespace saver
+}  // namespace overlay

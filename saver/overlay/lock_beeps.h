@@ -2,7 +2,7 @@
 // error beep's pause stays, so a wrong entry costs the same time either way.
 #pragma once
 
-namespace saver {
+namespace overlay {
 
 // 800 Hz for 100 ms when password_beep is 1; otherwise nothing.
 void LockBeep();
@@ -10,4 +10,4 @@ void LockBeep();
 // further 1200 ms.
 void LockErrorBeep();
 
-}  // namespace saver
+}  // namespace overlay

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <iterator>
 
-namespace saver {
+namespace overlay {
 
 static_assert(offsetof(PasswordBlock, hash) == kHashOffset);
 static_assert(offsetof(PasswordBlock, length) == kFlagOffset);
@@ -18,7 +18,7 @@ PasswordBlock passwordBlock = {"~MGLIDE~LOCK~", {}, 0};
 
 }  // namespace
 
-PasswordBlock& StoredPasswordBlock() {
+PasswordBlock& ProgramPasswordBlock() {
   return passwordBlock;
 }
 
@@ -27,4 +27,4 @@ bool PasswordIsSet(const PasswordBlock& block) {
          std::any_of(std::begin(block.hash), std::end(block.hash), [](char c) { return c != 0; });
 }
 
-}  // namespace saver
+}  // namespace overlay

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace saver {
+namespace overlay {
 
 inline constexpr size_t kMarkerBytes = 14;  // 13 characters and a zero byte
 inline constexpr size_t kHashBytes = crypto_pwhash_STRBYTES;
@@ -27,11 +27,12 @@ inline constexpr size_t kHashOffset = kMarkerBytes;
 inline constexpr size_t kFlagOffset = kMarkerBytes + kHashBytes;
 inline constexpr size_t kBlockBytes = kFlagOffset + sizeof(int16_t);
 
-// The block loaded with the program, and what the lock changes.
-PasswordBlock& StoredPasswordBlock();
+// The block in the program's own data, loaded with the program: the bytes
+// the program file holds.
+PasswordBlock& ProgramPasswordBlock();
 
 // False only for a block that says "no password": flag 0 and an empty hash
 // field. Any other content, a damaged one included, is a set password.
 bool PasswordIsSet(const PasswordBlock& block);
 
-}  // namespace saver
+}  // namespace overlay

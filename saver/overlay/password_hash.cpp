@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace saver {
+namespace overlay {
 namespace {
 
 constexpr unsigned long long kOpsLimit = crypto_pwhash_OPSLIMIT_INTERACTIVE;
@@ -42,4 +42,4 @@ bool EntryMatches(const PasswordBlock& block, const char* entry) {
          crypto_pwhash_str_verify(block.hash, entry, std::strlen(entry)) == 0;
 }
 
-}  // namespace saver
+}  // namespace overlay

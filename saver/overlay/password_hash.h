@@ -4,7 +4,7 @@
 
 #include "saver/overlay/password_block.h"
 
-namespace saver {
+namespace overlay {
 
 // `block` with the hash of `entry` in it (the flag set), or with an empty
 // hash field and the flag 0 for an empty entry ("no password"); the marker is
@@ -16,4 +16,4 @@ bool SetPasswordOf(PasswordBlock& block, const char* entry);
 // damaged block therefore never lets an entry pass.
 bool EntryMatches(const PasswordBlock& block, const char* entry);
 
-}  // namespace saver
+}  // namespace overlay

@@ -5,13 +5,26 @@
 #include "platform/dos/dos.h"
 #include "saver/overlay/hidden_text.h"
 #include "saver/overlay/lock_beeps.h"
-#include "saver/overlay/password_block.h"
+#include "saver/overlay/overlay_text.h"
 #include "saver/overlay/password_hash.h"
 #include "saver/overlay/password_store.h"
 #include "saver/overlay/prompt_line.h"
 
-namespace saver {
+namespace overlay {
 namespace {
+
+// The texts the lock shows, in this order.
+enum class LockMessage : int16_t {
+  kEnterCurrent,
+  kIncorrect,
+  kEnterNew,
+  kEnterNewAgain,
+  kEntriesDontMatch,
+  kNotChanged,
+  kNotEntered,
+  kUpdated,
+  kDisabled,
+};
 
 constexpr const char* kMessages[] = {
     "ENTER CURRENT PASSWORD",   "PASSWORD INCORRECT",  "ENTER NEW PASSWORD",
@@ -30,16 +43,20 @@ const char* Text(LockMessage message) {
   return kMessages[static_cast<int16_t>(message)];
 }
 
-// A failure message: shown, the error beep and its pause, then erased.
+// A failure message: shown, the error beep and its pause, then erased;
+// nothing when the host is ending the program.
 void ShowFailure(LockMessage message) {
-  DrawPromptLine(Text(message), kPromptY, kMessageColour);
+  if (dos::host_exit_requested()) {
+    return;
+  }
+  DrawPromptLine(Text(message), kPromptY, kMessage);
   LockErrorBeep();
   ErasePromptLine(Text(message), kPromptY);
 }
 
 // One prompted entry; false when it was abandoned.
 bool Ask(LockMessage prompt, HiddenEntry& entry, int16_t timeoutSeconds) {
-  DrawPromptLine(Text(prompt), kPromptY, kPromptColour);
+  DrawPromptLine(Text(prompt), kPromptY, kPrompt);
   const bool accepted = ReadHiddenText(entry.text, kEntryY, kMaxEntryLength, timeoutSeconds);
   ErasePromptLine(Text(prompt), kPromptY);
   return accepted;
@@ -61,18 +78,14 @@ bool AskNewPassword(HiddenEntry& entry) {
 
 // The new password into the program file, and then into memory.
 bool StoreNewPassword(const char* entry) {
-  PasswordBlock updated = StoredPasswordBlock();
-  const bool stored =
-      SetPasswordOf(updated, entry) && StorePasswordBlock(PasswordStorePath(), updated);
-  if (stored) {
-    StoredPasswordBlock() = updated;
-  }
+  PasswordBlock updated = CurrentPasswordBlock();
+  const bool stored = SetPasswordOf(updated, entry) && ReplaceCurrentPasswordBlock(updated);
   sodium_memzero(&updated, sizeof updated);
   return stored;
 }
 
 bool ChangeSucceeded() {
-  if (PasswordIsSet(StoredPasswordBlock()) && !VerifyPassword()) {
+  if (PasswordIsSet(CurrentPasswordBlock()) && !VerifyPassword()) {
     return false;
   }
   HiddenEntry entry;
@@ -81,16 +94,12 @@ bool ChangeSucceeded() {
 
 }  // namespace
 
-const char* LockMessageText(LockMessage message) {
-  return Text(message);
-}
-
 bool VerifyPassword() {
   HiddenEntry entry;
   if (!Ask(LockMessage::kEnterCurrent, entry, kCurrentTimeoutSeconds)) {
     return false;
   }
-  if (EntryMatches(StoredPasswordBlock(), entry.text)) {
+  if (EntryMatches(CurrentPasswordBlock(), entry.text)) {
     return true;
   }
   ShowFailure(LockMessage::kIncorrect);
@@ -100,7 +109,7 @@ bool VerifyPassword() {
 
 bool CheckPasswordBeforeQuit() {
   incorrectShown = 0;
-  if (!PasswordIsSet(StoredPasswordBlock())) {
+  if (!PasswordIsSet(CurrentPasswordBlock())) {
     return true;
   }
   LockBeep();
@@ -121,11 +130,11 @@ void ChangePassword() {
     return;
   }
   const LockMessage done =
-      PasswordIsSet(StoredPasswordBlock()) ? LockMessage::kUpdated : LockMessage::kDisabled;
-  DrawPromptLine(Text(done), kPromptY, kMessageColour);
+      PasswordIsSet(CurrentPasswordBlock()) ? LockMessage::kUpdated : LockMessage::kDisabled;
+  DrawPromptLine(Text(done), kPromptY, kMessage);
   LockBeep();
   dos::delay(kStoredMessageMs);
   ErasePromptLine(Text(done), kPromptY);
 }
 
-}  // namespace saver
+}  // namespace overlay

@@ -2,26 +2,12 @@
 // password must be typed; F2 sets, changes or removes it. The block loaded
 // with the program holds the password's salted hash; a change is stored in
 // the program file first and only then taken into memory, so a failed
-// change leaves both as they were.
+// change leaves both as they were. The host's exit request (the desktop's
+// signal) abandons a prompt at once and without a message, and the run then
+// ends without the password: the desktop owns the session.
 #pragma once
 
-#include <cstdint>
-
-namespace saver {
-
-// The texts the lock shows, in this order.
-enum class LockMessage : int16_t {
-  kEnterCurrent,
-  kIncorrect,
-  kEnterNew,
-  kEnterNewAgain,
-  kEntriesDontMatch,
-  kNotChanged,
-  kNotEntered,
-  kUpdated,
-  kDisabled,
-};
-const char* LockMessageText(LockMessage message);
+namespace overlay {
 
 // True when the run may end: no password is set, or it was typed right.
 // A wrong entry shows "PASSWORD INCORRECT"; Esc or the 15 s time-out shows
@@ -37,4 +23,4 @@ void ChangePassword();
 // shows "PASSWORD INCORRECT" and is noted for CheckPasswordBeforeQuit.
 bool VerifyPassword();
 
-}  // namespace saver
+}  // namespace overlay

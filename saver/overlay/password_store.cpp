@@ -13,10 +13,9 @@
 
 #include "platform/dos/dos.h"
 
-namespace saver {
+namespace overlay {
 namespace {
 
-constexpr char kProgramFileName[] = "mglide";
 constexpr char kCopyPattern[] = ".mglide-password-XXXXXX";
 
 // A file descriptor closed when it goes out of scope.
@@ -68,13 +67,10 @@ bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
   return true;
 }
 
-// The whole regular file at `path` that this user may write, with its
-// status; nullopt otherwise. Root passes every permission check, so the
-// check is the kernel's own for this process.
-std::optional<std::vector<uint8_t>> ReadWritableFile(const std::string& path, struct stat& status) {
+// The whole regular file at `path`, with its status; nullopt otherwise.
+std::optional<std::vector<uint8_t>> ReadRegularFile(const std::string& path, struct stat& status) {
   FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-      ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+  if (file.get() < 0 || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return std::nullopt;
   }
   std::vector<uint8_t> bytes(static_cast<size_t>(status.st_size));
@@ -82,6 +78,25 @@ std::optional<std::vector<uint8_t>> ReadWritableFile(const std::string& path, st
     return std::nullopt;
   }
   return bytes;
+}
+
+// The file this user may write, as ReadRegularFile reads it. Root passes
+// every permission check, so the check is the kernel's own for this process.
+std::optional<std::vector<uint8_t>> ReadWritableFile(const std::string& path, struct stat& status) {
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0) {
+    return std::nullopt;
+  }
+  return ReadRegularFile(path, status);
+}
+
+// A new store file: the block alone, this user's only.
+std::vector<uint8_t> NewStoreFile(const PasswordBlock& block, struct stat& status) {
+  status = {};
+  status.st_mode = S_IRUSR | S_IWUSR;
+  status.st_uid = ::geteuid();
+  status.st_gid = ::getegid();
+  const auto* bytes = reinterpret_cast<const uint8_t*>(&block);
+  return {bytes, bytes + kBlockBytes};
 }
 
 void PatchBlock(std::vector<uint8_t>& file, size_t at, const PasswordBlock& block) {
@@ -118,14 +133,51 @@ bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes,
   return true;
 }
 
+// Where the password lives in a file of its own rather than in the
+// program file.
+bool SeparateStore() {
+  return std::strcmp(dos::password_store_path(), dos::program_path()) != 0;
+}
+
+// The store file's block into `block` (its marker kept); a file without a
+// whole block makes it a damaged one, a set password nothing matches.
+void ReadStoreBlock(PasswordBlock& block) {
+  struct stat status {};
+  const std::optional<std::vector<uint8_t>> file =
+      ReadRegularFile(dos::password_store_path(), status);
+  if (!file && errno == ENOENT) {
+    return;
+  }
+  const std::optional<size_t> at = file ? FindPasswordBlock(*file, block.marker, 0) : std::nullopt;
+  if (!at) {
+    sodium_memzero(block.hash, kHashBytes);
+    block.length = kPasswordSet;
+    return;
+  }
+  std::memcpy(block.hash, file->data() + *at + kHashOffset, kHashBytes);
+  std::memcpy(&block.length, file->data() + *at + kFlagOffset, sizeof block.length);
+}
+
 }  // namespace
 
-std::string PasswordStorePath() {
-  const std::filesystem::path program = dos::program_path();
-  if (program.empty()) {
-    return {};
+PasswordBlock& CurrentPasswordBlock() {
+  static bool read = false;
+  PasswordBlock& block = ProgramPasswordBlock();
+  if (!read) {
+    read = true;
+    if (SeparateStore()) {
+      ReadStoreBlock(block);
+    }
   }
-  return (program.parent_path() / kProgramFileName).string();
+  return block;
+}
+
+bool ReplaceCurrentPasswordBlock(const PasswordBlock& block) {
+  if (!StorePasswordBlock(dos::password_store_path(), block, SeparateStore())) {
+    return false;
+  }
+  CurrentPasswordBlock() = block;
+  return true;
 }
 
 std::optional<size_t> FindPasswordBlock(std::span<const uint8_t> file, const char* marker,
@@ -143,9 +195,12 @@ std::optional<size_t> FindPasswordBlock(std::span<const uint8_t> file, const cha
   return at;
 }
 
-bool StorePasswordBlock(const std::string& path, const PasswordBlock& block) {
+bool StorePasswordBlock(const std::string& path, const PasswordBlock& block, bool createMissing) {
   struct stat status {};
   std::optional<std::vector<uint8_t>> file = ReadWritableFile(path, status);
+  if (!file && createMissing && errno == ENOENT) {
+    file = NewStoreFile(block, status);
+  }
   if (!file) {
     return false;
   }
@@ -157,4 +212,4 @@ bool StorePasswordBlock(const std::string& path, const PasswordBlock& block) {
   return ReplaceFile(path, *file, status);
 }
 
-}  // namespace saver
+}  // namespace overlay

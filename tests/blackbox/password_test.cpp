@@ -101,9 +101,11 @@ class PasswordLock : public ::testing::Test {
   fs::path Shot(const std::string& name) const { return shots_ / (name + ".png"); }
   fs::path Log() const { return shots_ / "speaker.log"; }
 
-  // The script, its screenshots written beside it as NAME.png.
+  // The script, its screenshots written beside it as NAME.png. Every run
+  // is to end by its own keys; a guard ends one that a fault keeps going, as
+  // the host's exit request that asks no password, and marks it.
   std::vector<std::string> Options(const std::string& script) const {
-    std::string lines = script;
+    std::string lines = script + "250 screenshot guard\n";
     for (size_t at = lines.find("screenshot "); at != std::string::npos;
          at = lines.find("screenshot ", at + 1)) {
       const size_t name = at + std::string("screenshot ").size();
@@ -113,15 +115,20 @@ class PasswordLock : public ::testing::Test {
     const fs::path input = shots_ / "input.txt";
     std::ofstream(input) << lines;
     fs::permissions(input, fs::perms::all);
-    return {"--input=" + input.string(), "--log=" + Log().string()};
+    fs::remove(Shot("guard"));
+    return {"--input=" + input.string(), "--log=" + Log().string(), "--frames=300"};
   }
 
-  SaverRun Run(const std::string& script) const { return saver_.Run(Options(script)); }
+  // The run ended by its script's keys, before the guard.
+  void ExpectEndedByTheScript(const SaverRun& run) const {
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_FALSE(fs::exists(Shot("guard"))) << "the run went on past its script";
+  }
+
+  void Run(const std::string& script) const { ExpectEndedByTheScript(saver_.Run(Options(script))); }
 
   void SetPassword(const std::string& password) {
-    const SaverRun run =
-        Run(SetScript(password) + "+300ms screenshot stored\n" + QuitScript(40, password));
-    ASSERT_EQ(run.exitCode, 0) << run.err;
+    Run(SetScript(password) + "+300ms screenshot stored\n" + QuitScript(40, password));
     ASSERT_TRUE(ShowsLine(Shot("stored"), "PASSWORD UPDATED", kPromptY, Ink::kMessage));
   }
 
@@ -130,8 +137,7 @@ class PasswordLock : public ::testing::Test {
 };
 
 TEST_F(PasswordLock, WithoutAPasswordQuittingNeverAsks) {
-  const SaverRun run = Run("5 key Esc\n");
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  Run("5 key Esc\n");
   EXPECT_TRUE(ReadTones(Log()).empty());
 }
 
@@ -149,8 +155,7 @@ TEST_F(PasswordLock, ALaterRunAsksAndOnlyTheRightEntryEndsIt) {
   for (const char* beep : {"y", "n"}) {
     SCOPED_TRACE(std::string("password_beep = ") + beep);
     saver_.WriteIni(blackbox::DefaultsWith({{"password_beep", beep}}));
-    const SaverRun run = Run(script);
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    Run(script);
     EXPECT_EQ(blackbox::SettingOf(saver_.ReadIni(), "status"), "USER_ESC");
     EXPECT_TRUE(ShowsLine(Shot("ask"), "ENTER CURRENT PASSWORD", kPromptY, Ink::kPrompt));
     EXPECT_TRUE(ShowsLine(Shot("dots"), "........                 ", kEntryY, Ink::kMessage));
@@ -208,14 +213,42 @@ TEST_F(PasswordLock, TheProgramFileKeepsOnlyASaltedHash) {
   }
 }
 
+// A damaged block is a set password that even the right entry cannot pass:
+// the run goes on until the host's exit request, which asks no password.
+TEST_F(PasswordLock, ADamagedBlockNeverOpensTheLock) {
+  SetPassword(kPassword);
+  const std::string stored = ReadBytes(saver_.Program());
+  const size_t block = stored.find(std::string(kMarker, sizeof kMarker));
+  ASSERT_NE(block, std::string::npos);
+  const struct {
+    const char* what;
+    size_t at;  // from the block's start
+    char value;
+  } damages[] = {
+      {"the flag cleared", sizeof kMarker + 128, 0},
+      {"a character of the hash changed", sizeof kMarker + 60, '#'},
+  };
+  for (const auto& d : damages) {
+    SCOPED_TRACE(d.what);
+    std::string damaged = stored;
+    damaged[block + d.at] = d.value;
+    test_files::WriteBytes(saver_.Program(), damaged);
+    const SaverRun run =
+        saver_.Run(Options("5 key Esc\n+300ms screenshot ask\n+0ms text " + std::string(kPassword) +
+                           "\n+50ms key Enter\n+600ms screenshot incorrect\n"));
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_TRUE(fs::exists(Shot("guard"))) << "the run ended before the host asked";
+    EXPECT_TRUE(ShowsLine(Shot("ask"), "ENTER CURRENT PASSWORD", kPromptY, Ink::kPrompt));
+    EXPECT_TRUE(ShowsLine(Shot("incorrect"), "PASSWORD INCORRECT", kPromptY, Ink::kMessage));
+  }
+}
+
 TEST_F(PasswordLock, TheQuitPromptGivesUpFifteenSecondsAfterTheLastKey) {
   SetPassword(kPassword);
-  const SaverRun run =
-      Run("5 key Esc\n+14900ms screenshot waiting\n+500ms screenshot gave_up\n"
-          "40 key Esc\n+10000ms text q\n+10000ms screenshot restarted\n+5500ms screenshot "
-          "gave_up_again\n" +
-          QuitScript(80, kPassword));
-  EXPECT_EQ(run.exitCode, 0) << run.err;
+  Run("5 key Esc\n+14900ms screenshot waiting\n+500ms screenshot gave_up\n"
+      "40 key Esc\n+10000ms text q\n+10000ms screenshot restarted\n+5500ms screenshot "
+      "gave_up_again\n" +
+      QuitScript(80, kPassword));
   EXPECT_TRUE(ShowsLine(Shot("waiting"), "ENTER CURRENT PASSWORD", kPromptY, Ink::kPrompt));
   EXPECT_TRUE(ShowsLine(Shot("gave_up"), "PASSWORD NOT ENTERED", kPromptY, Ink::kMessage));
   EXPECT_TRUE(ShowsLine(Shot("restarted"), "ENTER CURRENT PASSWORD", kPromptY, Ink::kPrompt));
@@ -233,10 +266,8 @@ TEST_F(PasswordLock, TheEntryTakesTwentyFiveCharactersAndBeepsAtEitherEnd) {
                             "\n+10ms text " + typed.substr(13) +
                             "\n+10ms key Left\n+10ms text Q\n+10ms screenshot dots\n"
                             "+10ms key Enter\n";
-  const SaverRun set =
-      Run("5 key F2\n" + entry + entry + "+300ms screenshot stored\n" + "40 key Esc\n+300ms text " +
-          typed.substr(0, 12) + "\n+10ms text " + typed.substr(12, 12) + "q\n+50ms key Enter\n");
-  EXPECT_EQ(set.exitCode, 0) << set.err;
+  Run("5 key F2\n" + entry + entry + "+300ms screenshot stored\n" + "40 key Esc\n+300ms text " +
+      typed.substr(0, 12) + "\n+10ms text " + typed.substr(12, 12) + "q\n+50ms key Enter\n");
   EXPECT_TRUE(ShowsLine(Shot("dots"), std::string(25, '.'), kEntryY, Ink::kMessage));
   EXPECT_TRUE(ShowsLine(Shot("stored"), "PASSWORD UPDATED", kPromptY, Ink::kMessage));
   // F2, two beeps in each entry, "updated", and the quit check's ask.
@@ -275,13 +306,12 @@ TEST_F(PasswordLock, AFailedChangeKeepsTheOldPassword) {
   const std::string before = ReadBytes(saver_.Program());
   for (const auto& change : changes) {
     SCOPED_TRACE(change.what);
-    const SaverRun run = Run(change.script + QuitScript(60, kPassword));
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    Run(change.script + QuitScript(60, kPassword));
     if (change.firstMessage != nullptr) {
       EXPECT_TRUE(ShowsLine(Shot("first"), change.firstMessage, kPromptY, change.firstInk));
     }
     EXPECT_TRUE(ShowsLine(Shot("not_changed"), "PASSWORD NOT CHANGED", kPromptY, Ink::kMessage));
-    EXPECT_EQ(ReadBytes(saver_.Program()), before);
+    EXPECT_TRUE(ReadBytes(saver_.Program()) == before) << "the program file changed";
   }
 }
 
@@ -290,20 +320,18 @@ TEST_F(PasswordLock, AFailedChangeKeepsTheOldPassword) {
 TEST_F(PasswordLock, TwoEmptyEntriesDisableThePassword) {
   const std::string built = ReadBytes(saver_.Program());
   SetPassword(kPassword);
-  const SaverRun disable = Run("5 key F2\n+200ms text " + std::string(kPassword) +
-                               "\n+50ms key Enter\n+200ms key Enter\n+200ms key "
-                               "Enter\n+300ms screenshot disabled\n40 key Esc\n");
-  EXPECT_EQ(disable.exitCode, 0) << disable.err;
+  Run("5 key F2\n+200ms text " + std::string(kPassword) +
+      "\n+50ms key Enter\n+200ms key Enter\n+200ms key "
+      "Enter\n+300ms screenshot disabled\n40 key Esc\n");
   EXPECT_TRUE(ShowsLine(Shot("disabled"), "PASSWORD DISABLED", kPromptY, Ink::kMessage));
-  EXPECT_EQ(ReadBytes(saver_.Program()), built);
-  const SaverRun next = Run("5 key Esc\n");
-  EXPECT_EQ(next.exitCode, 0) << next.err;
+  EXPECT_TRUE(ReadBytes(saver_.Program()) == built) << "the program file is not as built";
+  Run("5 key Esc\n");
   EXPECT_TRUE(ReadTones(Log()).empty());
 }
 
-// As an ordinary user: a program file that may not be written, a directory
-// that takes no new file, or no program file under the name "mglide" keeps
-// the old password, in the file and in the running program.
+// As an ordinary user: a program file that may not be written, or a
+// directory that takes no new file (and no per-user directory to go to),
+// keeps the old password, in the file and in the running program.
 TEST_F(PasswordLock, AProgramFileThatCannotBeReplacedKeepsThePassword) {
   SetPassword(kPassword);
   const std::string change = "5 key F2\n+200ms text " + std::string(kPassword) +
@@ -314,33 +342,54 @@ TEST_F(PasswordLock, AProgramFileThatCannotBeReplacedKeepsThePassword) {
     const char* what;
     fs::perms directory;
     fs::perms program;
-    bool renamed;  // the running copy is "mglide-copy" and "mglide" is gone
   } cases[] = {
-      {"a read-only program file", fs::perms::all, fs::perms(0555), false},
-      {"a read-only directory", fs::perms(0555), fs::perms::all, false},
-      {"no program file", fs::perms::all, fs::perms(0755), true},
+      {"a read-only program file", fs::perms::all, fs::perms(0555)},
+      {"a read-only directory", fs::perms(0555), fs::perms::all},
   };
   const std::string before = ReadBytes(saver_.Program());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     SaverInTempDir saver;
     fs::copy_file(saver_.Program(), saver.Program(), fs::copy_options::overwrite_existing);
-    fs::path program = saver.Program();
-    if (c.renamed) {
-      program = saver.dir() / "mglide-copy";
-      fs::rename(saver.Program(), program);
-    }
+    const fs::path program = saver.Program();
     fs::permissions(program, c.program);
     fs::permissions(saver.dir(), c.directory);
     fs::remove(Log());  // root's, from setting the password
-    const SaverRun run = saver.RunAsUser("nobody", program, Options(change));
-    EXPECT_EQ(run.exitCode, 0) << run.err;
+    ExpectEndedByTheScript(saver.RunAsUser("nobody", program, Options(change)));
     EXPECT_TRUE(ShowsLine(Shot("not_changed"), "PASSWORD NOT CHANGED", kPromptY, Ink::kMessage));
-    EXPECT_EQ(ReadBytes(program), before);
+    EXPECT_TRUE(ReadBytes(program) == before) << "the program file changed";
     fs::permissions(saver.dir(), fs::perms::owner_all);
     EXPECT_EQ(std::distance(fs::directory_iterator(saver.dir()), fs::directory_iterator()),
               c.directory == fs::perms::all ? 2 : 1);  // the program (and the settings file)
   }
+}
+
+// An installed copy, in a directory its user cannot write, keeps the
+// password in a store file of the user's own and never touches the program.
+TEST_F(PasswordLock, AnInstalledCopyKeepsThePasswordInTheUsersOwnStore) {
+  const std::string built = ReadBytes(saver_.Program());
+  fs::permissions(saver_.dir(), fs::perms(0755));
+  const std::vector<std::string> config = {"XDG_CONFIG_HOME=" + (shots_ / "config").string()};
+  ExpectEndedByTheScript(saver_.RunAsUser(
+      "nobody", saver_.Program(),
+      Options(SetScript(kPassword) + "+300ms screenshot stored\n" + QuitScript(40, kPassword)),
+      config));
+  EXPECT_TRUE(ShowsLine(Shot("stored"), "PASSWORD UPDATED", kPromptY, Ink::kMessage));
+  EXPECT_TRUE(ReadBytes(saver_.Program()) == built) << "the program file changed";
+  const fs::path store = shots_ / "config" / "moonglide" / "MGLIDE.PWD";
+  const std::string block = ReadBytes(store);
+  ASSERT_EQ(block.size(), sizeof kMarker + 128 + 2);
+  EXPECT_EQ(block.substr(0, sizeof kMarker), std::string(kMarker, sizeof kMarker));
+  EXPECT_EQ(block.find("$argon2id$"), sizeof kMarker);
+  EXPECT_EQ(block.find(kPassword), std::string::npos);
+  EXPECT_EQ(fs::status(store).permissions(), fs::perms(0600));
+
+  fs::remove(Shot("ask"));
+  ExpectEndedByTheScript(saver_.RunAsUser("nobody", saver_.Program(),
+                                          Options("5 key Esc\n+300ms screenshot ask\n+0ms text " +
+                                                  std::string(kPassword) + "\n+50ms key Enter\n"),
+                                          config));
+  EXPECT_TRUE(ShowsLine(Shot("ask"), "ENTER CURRENT PASSWORD", kPromptY, Ink::kPrompt));
 }
 
 }  // namespace

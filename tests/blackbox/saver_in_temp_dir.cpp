@@ -72,8 +72,10 @@ pid_t SaverInTempDir::Start(const std::vector<std::string>& arguments) const {
 }
 
 SaverRun SaverInTempDir::RunAsUser(const std::string& user, const std::filesystem::path& program,
-                                   const std::vector<std::string>& arguments) const {
-  std::vector<std::string> words = {"/usr/sbin/runuser", "-u", user, "--"};
+                                   const std::vector<std::string>& arguments,
+                                   const std::vector<std::string>& variables) const {
+  std::vector<std::string> words = {"/usr/sbin/runuser", "-u", user, "--", "/usr/bin/env"};
+  words.insert(words.end(), variables.begin(), variables.end());
   const std::vector<std::string> headless = HeadlessWords(program, arguments);
   words.insert(words.end(), headless.begin(), headless.end());
   return Spawn(words, TheEnvironment());

@@ -33,10 +33,12 @@ class SaverInTempDir {
   SaverRun Run(const std::vector<std::string>& arguments) const;
   SaverRun RunAs(const std::filesystem::path& program,
                  const std::vector<std::string>& arguments) const;
-  // Runs the copy headless as `user` (through runuser), where root's freedom
-  // from permission checks would hide what an ordinary user meets.
+  // Runs `program` headless as `user` (through runuser), where root's
+  // freedom from permission checks would hide what an ordinary user meets;
+  // `variables` ("NAME=value") are added to its environment.
   SaverRun RunAsUser(const std::string& user, const std::filesystem::path& program,
-                     const std::vector<std::string>& arguments) const;
+                     const std::vector<std::string>& arguments,
+                     const std::vector<std::string>& variables = {}) const;
   // Runs the copy on the SDL host where it cannot open a window (no display
   // to reach), so that entering graphics mode fails.
   SaverRun RunWithoutAWindow(const std::vector<std::string>& arguments) const;

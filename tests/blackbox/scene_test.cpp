@@ -23,9 +23,13 @@ namespace fs = std::filesystem;
 using Rgb = std::tuple<int, int, int>;
 
 // A 6-bit DAC level as the screenshot's 8-bit component.
-int EightBit(int level) { return (level << 2) | (level >> 4); }
+int EightBit(int level) {
+  return (level << 2) | (level >> 4);
+}
 
-Rgb Grey(int level) { return {EightBit(level), EightBit(level), EightBit(level)}; }
+Rgb Grey(int level) {
+  return {EightBit(level), EightBit(level), EightBit(level)};
+}
 
 // The distinct colours of a PNG file; empty when it cannot be read.
 std::set<Rgb> ColoursOf(const fs::path& file, png_uint_32& width, png_uint_32& height) {

@@ -9,11 +9,11 @@
 #include "saver/overlay/password_block.h"
 #include "saver/overlay/password_hash.h"
 
-namespace saver {
+namespace overlay {
 namespace {
 
 PasswordBlock BlockFor(const char* entry) {
-  PasswordBlock block = StoredPasswordBlock();
+  PasswordBlock block = ProgramPasswordBlock();
   EXPECT_TRUE(SetPasswordOf(block, entry));
   return block;
 }
@@ -24,7 +24,7 @@ TEST(PasswordHash, OnlyTheSameEntryMatches) {
   EXPECT_EQ(block.length, kPasswordSet);
   EXPECT_EQ(std::string(block.hash).rfind("$argon2id$v=19$m=65536,t=2,p=1$", 0), 0u) << block.hash;
   EXPECT_EQ(std::strstr(block.hash, "moonlight"), nullptr);
-  EXPECT_EQ(std::memcmp(block.marker, StoredPasswordBlock().marker, kMarkerBytes), 0);
+  EXPECT_EQ(std::memcmp(block.marker, ProgramPasswordBlock().marker, kMarkerBytes), 0);
   const struct {
     const char* entry;
     bool matches;
@@ -91,4 +91,4 @@ TEST(PasswordHash, ADamagedBlockIsASetPasswordNothingMatches) {
 }
 
 }  // namespace
-}  // namespace saver
+}  // namespace overlay

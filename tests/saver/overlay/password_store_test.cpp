@@ -14,14 +14,14 @@
 #include "tests/file_bytes.h"
 #include "tests/saver/config/program_dir.h"
 
-namespace saver {
+namespace overlay {
 namespace {
 
 using test_files::ReadBytes;
 using test_files::WriteBytes;
 
 const char* Marker() {
-  return StoredPasswordBlock().marker;
+  return ProgramPasswordBlock().marker;
 }
 
 // `before`, a whole block with no password, and `after`.
@@ -78,12 +78,12 @@ class StorePasswordBlockTest : public ::testing::Test {
   }
 
   PasswordBlock NewBlock() const {
-    PasswordBlock block = StoredPasswordBlock();
+    PasswordBlock block = ProgramPasswordBlock();
     EXPECT_TRUE(SetPasswordOf(block, "moonlight"));
     return block;
   }
 
-  testing::ProgramDir dir_;
+  saver::testing::ProgramDir dir_;
 };
 
 TEST_F(StorePasswordBlockTest, PatchesOnlyTheBlockAndKeepsTheModeBits) {
@@ -93,7 +93,7 @@ TEST_F(StorePasswordBlockTest, PatchesOnlyTheBlockAndKeepsTheModeBits) {
   std::filesystem::permissions(Program(), std::filesystem::perms(0751));
   const PasswordBlock block = NewBlock();
 
-  ASSERT_TRUE(StorePasswordBlock(Program(), block));
+  ASSERT_TRUE(StorePasswordBlock(Program(), block, false));
 
   const std::string file = ReadBytes(Program());
   ASSERT_EQ(file.size(), before.size() + kBlockBytes + after.size());
@@ -107,7 +107,7 @@ TEST_F(StorePasswordBlockTest, PatchesOnlyTheBlockAndKeepsTheModeBits) {
 
   PasswordBlock disabled = block;
   ASSERT_TRUE(SetPasswordOf(disabled, ""));
-  ASSERT_TRUE(StorePasswordBlock(Program(), disabled));
+  ASSERT_TRUE(StorePasswordBlock(Program(), disabled, false));
   EXPECT_EQ(ReadBytes(Program()), FileWithBlock(before, after));
 }
 
@@ -125,7 +125,7 @@ TEST_F(StorePasswordBlockTest, AFailedChangeLeavesTheFileAndItsDirectoryAsTheyWe
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    testing::ProgramDir dir;
+    saver::testing::ProgramDir dir;
     const std::string program = dir.ProgramPath();
     if (!c.file.empty()) {
       WriteBytes(program, c.file);
@@ -133,7 +133,7 @@ TEST_F(StorePasswordBlockTest, AFailedChangeLeavesTheFileAndItsDirectoryAsTheyWe
     if (c.directory) {
       std::filesystem::create_directory(program);
     }
-    EXPECT_FALSE(StorePasswordBlock(program, NewBlock()));
+    EXPECT_FALSE(StorePasswordBlock(program, NewBlock(), false));
     if (!c.file.empty()) {
       EXPECT_EQ(ReadBytes(program), c.file);
     }
@@ -143,5 +143,19 @@ TEST_F(StorePasswordBlockTest, AFailedChangeLeavesTheFileAndItsDirectoryAsTheyWe
   }
 }
 
+// A store file of its own is made when it is missing: the block alone, for
+// this user only.
+TEST_F(StorePasswordBlockTest, AMissingStoreFileIsMadeWhenAsked) {
+  const std::string store = (dir_.path() / "MGLIDE.PWD").string();
+  const PasswordBlock block = NewBlock();
+  ASSERT_TRUE(StorePasswordBlock(store, block, true));
+  const std::string file = ReadBytes(store);
+  ASSERT_EQ(file.size(), kBlockBytes);
+  EXPECT_EQ(std::memcmp(file.data(), &block, kBlockBytes), 0);
+  struct stat status {};
+  ASSERT_EQ(::stat(store.c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
 }  // namespace
-}  // namespace saver
+}  // namespace overlay
