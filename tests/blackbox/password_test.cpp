@@ -178,6 +178,43 @@ TEST_F(PasswordLock, ALaterRunAsksAndOnlyTheRightEntryEndsIt) {
   EXPECT_EQ(status.st_mode & 07777, 0751u);
 }
 
+// Every end by the user asks first: Esc, a key under -K, the mouse under -M.
+// After a refused check the mouse has a new reference, so a movement made
+// at the prompt does not wake the program again at once.
+TEST_F(PasswordLock, EveryWakeUpAsksBeforeTheRunEnds) {
+  SetPassword(kPassword);
+  const std::string answer =
+      "+300ms screenshot ask\n+0ms text " + std::string(kPassword) + "\n+50ms key Enter\n";
+  const struct {
+    const char* what;
+    std::vector<std::string> options;
+    std::string wake;
+    const char* status;
+  } wakes[] = {
+      {"Esc", {}, "30 key Esc\n", "USER_ESC"},
+      {"-K and a key that is no command", {"-K"}, "30 key q\n", "USER_ESC"},
+      {"-M and a movement", {"-M"}, "20 mouse 323 175\n", "MOUSE_MOVED"},
+      {"-M and a held button", {"-M"}, "20 button left down\n", "MOUSE_CLICKED"},
+  };
+  for (const auto& w : wakes) {
+    SCOPED_TRACE(w.what);
+    fs::remove(Shot("ask"));
+    std::vector<std::string> options = Options(w.wake + answer);
+    options.insert(options.end(), w.options.begin(), w.options.end());
+    ExpectEndedByTheScript(saver_.Run(options));
+    EXPECT_TRUE(ShowsLine(Shot("ask"), "ENTER CURRENT PASSWORD", kPromptY, Ink::kPrompt));
+    EXPECT_EQ(blackbox::SettingOf(saver_.ReadIni(), "status"), w.status);
+  }
+  std::vector<std::string> options =
+      Options("20 mouse 323 175\n+300ms mouse 400 200\n+0ms text wrong\n+50ms key Enter\n" +
+              QuitScript(60, kPassword));
+  options.push_back("-M");
+  ExpectEndedByTheScript(saver_.Run(options));
+  const std::vector<Tone> tones = ReadTones(Log());
+  EXPECT_EQ(CountTones(tones, 800), 2);  // the movement and Esc; not the move at the prompt
+  EXPECT_EQ(CountTones(tones, 300), 1);
+}
+
 // The program file keeps a salted Argon2id hash in its one block; neither it
 // nor any file beside it holds the password's characters in any form.
 TEST_F(PasswordLock, TheProgramFileKeepsOnlyASaltedHash) {
