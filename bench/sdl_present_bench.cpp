@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -15,6 +16,9 @@
 
 #include "platform/host/sdl/frame_painter.h"
 #include "platform/host/sdl/sdl_host.h"
+#include "platform/pc/machine.h"
+#include "saver/core/frame_step.h"
+#include "tests/platform/host/night_scene.h"
 #include "tests/platform/host/null_sink.h"
 #include "tests/platform/host/xvfb_server.h"
 
@@ -124,6 +128,51 @@ void BM_ShowFrameUnchanged(benchmark::State& state) {
   Present(state, pictures, false);
 }
 BENCHMARK(BM_ShowFrameUnchanged)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// The night scene at the default settings' full detail (32 birds, 20 trees,
+// 2000 lights, as the automatic detail settles on a fast machine), frame
+// steps without a frame delay on the SDL host: in a 640 x 480 window
+// (argument 0) or full screen at 1920 x 1080 (argument 1), presenting what
+// changed or, with the second argument 1, the whole page's changed rows
+// (MGLIDE_WHOLE_PAGES). The CPU column includes the frame step itself
+// (frame_step_bench's 32/20/2000 row).
+void BM_SceneFrames(benchmark::State& state) {
+  const bool full_screen = state.range(0) == 1;
+  host::XvfbServer server;
+  std::string why;
+  if (!server.Start(why, full_screen ? "1920x1080" : "1024x768")) {
+    state.SkipWithError(why.c_str());
+    return;
+  }
+  if (state.range(1) == 1) setenv("MGLIDE_WHOLE_PAGES", "1", 1);
+  pc::ResetMachine();
+  unsetenv("MGLIDE_WHOLE_PAGES");
+  host::HostOptions options;
+  options.scale = 1;
+  options.fullscreen = full_screen;
+  std::unique_ptr<host::Host> sdl_host = host::MakeSdlHost(options);
+  if (!sdl_host) {
+    state.SkipWithError("no host");
+    return;
+  }
+  pc::TheMachine().AttachHost(sdl_host.get());
+  host::StartFullNightScene();
+  for (int i = 0; i < 50; ++i) saver::FrameStep();  // past the start and the window's first maps
+  const double server_before = ProcessCpuMs(server.pid());
+  for (auto _ : state) saver::FrameStep();
+  state.counters["xvfb_cpu_ms_per_frame"] =
+      (ProcessCpuMs(server.pid()) - server_before) / static_cast<double>(state.iterations());
+  host::EndNightScene();
+  pc::TheMachine().AttachHost(nullptr);
+}
+BENCHMARK(BM_SceneFrames)
+    ->ArgNames({"full_screen", "whole_pages"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Iterations(2000)
+    ->Unit(benchmark::kMicrosecond);
 
 // The conversion alone, into memory: what of the above is the painter's.
 void BM_PaintEveryRowChanged(benchmark::State& state) {

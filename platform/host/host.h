@@ -19,11 +19,25 @@ struct Rgb {
   bool operator==(const Rgb&) const = default;
 };
 
+constexpr int kGroupWidth = 8;  // the pixels of one byte of a plane
+constexpr int kRowGroups = kScreenWidth / kGroupWidth;
+
+// A bit for each of a row's 80 groups of eight pixels: group g is bit g % 64
+// of word g / 64.
+using RowGroups = std::array<uint64_t, 2>;
+
 // One scanned-out picture: 640 x 350 colour numbers 0..15 and the 8-bit RGB
 // colour each number shows as at this moment.
+//
+// A picture scanned over the one before it says what changed: `serial`
+// counts those scans, and `changed` marks the groups of pixels that differ
+// from the picture of serial - 1 (the colours are not marked). Serial 0 is a
+// picture on its own, whose marks mean nothing.
 struct Picture {
   std::array<uint8_t, kScreenWidth * kScreenHeight> pixels{};
   std::array<Rgb, 16> colours{};
+  uint64_t serial = 0;
+  std::array<RowGroups, kScreenHeight> changed{};
 };
 
 enum class MouseButton : uint8_t { kLeft = 0, kRight = 1, kMiddle = 2 };

@@ -1,5 +1,6 @@
 #include "platform/pc/machine.h"
 
+#include <cstdlib>
 #include <utility>
 
 #include "platform/pc/bios_data_area.h"
@@ -32,7 +33,9 @@ Machine::Machine()
       mouse_(std::make_unique<MouseDriver>()),
       speaker_(std::make_unique<Speaker>()),
       null_host_(std::make_unique<NullHost>()),
-      picture_(std::make_unique<host::Picture>()) {
+      picture_(std::make_unique<host::Picture>()),
+      scanned_(std::make_unique<PageWords>()),
+      whole_page_scans_(std::getenv("MGLIDE_WHOLE_PAGES") != nullptr) {
   AttachHost(nullptr);
 }
 
@@ -60,7 +63,7 @@ void Machine::Service() {
   host_->Pump(*this);
   keyboard_->RunTypematic(host_->NowMs());
   if (host_->WantsRefresh() && vga_->ShownPageWritten()) {
-    vga_->ScanOut(*picture_);
+    ScanShownPage();
     host_->RefreshFrame(*picture_);
   }
 }
@@ -68,8 +71,19 @@ void Machine::Service() {
 // The host hears of every shown frame (it counts them and times its script
 // by them), but the page is scanned out only for a host that looks at it.
 void Machine::ShowFrame() {
-  if (host_->WantsFramePictures()) vga_->ScanOut(*picture_);
+  if (host_->WantsFramePictures()) ScanShownPage();
   host_->ShowFrame(*picture_);
+}
+
+// Each scan converts only what changed since the one before and says what
+// that was, so a host can show just that; the plain twin converts the whole
+// page into a picture on its own every time.
+void Machine::ScanShownPage() {
+  if (whole_page_scans_) {
+    vga_->ScanOut(*picture_);
+  } else {
+    vga_->ScanOutChanges(*picture_, *scanned_);
+  }
 }
 
 bool Machine::TakeCtrlBreak() {

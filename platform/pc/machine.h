@@ -1,6 +1,8 @@
 // The virtual PC as one object: its hardware blocks, and the host it is shown on.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <memory>
 
 #include "platform/host/host.h"
@@ -8,6 +10,7 @@
 namespace pc {
 
 class Vga;
+using PageWords = std::array<uint32_t, 28000>;  // as vga.h has it (the compiler holds them equal)
 class BiosDataArea;
 class BiosKeyboard;
 class Uarts;
@@ -73,6 +76,7 @@ class Machine : public host::InputSink {
 
  private:
   void FillComPortTable();
+  void ScanShownPage();
 
   std::unique_ptr<Vga> vga_;
   std::unique_ptr<BiosDataArea> bios_data_;
@@ -83,6 +87,8 @@ class Machine : public host::InputSink {
   std::unique_ptr<host::Host> null_host_;
   host::Host* host_ = nullptr;
   std::unique_ptr<host::Picture> picture_;
+  std::unique_ptr<PageWords> scanned_;  // the plane words picture_ was scanned from
+  bool whole_page_scans_;               // MGLIDE_WHOLE_PAGES: every scan-out converts everything
   DosKernelState dos_state_;
   bool ctrl_break_raised_ = false;
   bool ctrl_c_raised_ = false;

@@ -22,6 +22,10 @@ constexpr uint32_t kPlaneBytes = 0x10000;
 constexpr uint16_t kBytesPerRow = 80;
 constexpr uint16_t kPageBytes = kBytesPerRow * host::kScreenHeight;  // 28000
 
+// A page's plane words in the order the screen shows them, as a scan-out
+// left them: what a picture scanned over them holds.
+using PageWords = std::array<uint32_t, kPageBytes>;
+
 // Graphics controller register indexes (port 3CEh selects, 3CFh holds data).
 enum GraphicsRegister : uint8_t {
   kSetReset = 0,
@@ -145,8 +149,14 @@ class Vga {
   void SetDisplayStart(uint16_t offset) { display_start_ = offset; }
   uint16_t DisplayStart() const { return display_start_; }
 
-  // The shown page as colour numbers, and the 16 colours as 8-bit RGB.
+  // The shown page as colour numbers, and the 16 colours as 8-bit RGB: a
+  // picture on its own (serial 0).
   void ScanOut(host::Picture& out) const;
+  // The same picture, scanned over what `out` holds: only the bytes whose
+  // plane words differ from `scanned` (the words `out` was scanned from)
+  // are converted again and marked in `out.changed`, and `out.serial` goes
+  // up by one. A picture of serial 0 is scanned whole, every group marked.
+  void ScanOutChanges(host::Picture& out, PageWords& scanned) const;
   // True once a CPU write touched the shown page since the last scan-out.
   bool ShownPageWritten() const { return shown_page_written_; }
 
@@ -190,6 +200,7 @@ class Vga {
   }
   void DeriveMapMask(uint8_t value) { write_.map_mask = ExpandPlaneBits(value); }
   bool TouchesShownPage(uint32_t first, uint32_t count) const;
+  void ScanColours(host::Picture& out) const;
 
   std::array<uint32_t, kPlaneBytes> memory_{};
   uint32_t latches_ = 0;

@@ -30,20 +30,71 @@ uint64_t EightPixels(uint32_t planes) {
          (kPixelSpread[(planes >> 16) & 0xFF] << 2) | (kPixelSpread[planes >> 24] << 3);
 }
 
+void StoreEightPixels(uint8_t* pixels, uint32_t planes) {
+  const uint64_t eight = EightPixels(planes);
+  std::memcpy(pixels, &eight, sizeof eight);
+}
+
+// Groups compared at once (a divisor of 64 and of 80), each chunk's
+// differing words as bits: branches only on the few that changed.
+constexpr int kCompareGroups = 16;
+
+unsigned DifferingWords(const uint32_t* words, const uint32_t* copy) {
+  unsigned differing = 0;
+  for (int i = 0; i < kCompareGroups; ++i) differing |= unsigned{words[i] != copy[i]} << i;
+  return differing;
+}
+
 }  // namespace
 
 void Vga::ScanOut(host::Picture& out) const {
   uint8_t* pixels = out.pixels.data();
   for (uint16_t i = 0; i < kPageBytes; ++i) {
     // The CRTC's address counter is 16 bits and wraps at the end of the planes.
-    const uint64_t eight = EightPixels(memory_[static_cast<uint16_t>(display_start_ + i)]);
-    std::memcpy(pixels, &eight, sizeof eight);
-    pixels += sizeof eight;
+    StoreEightPixels(pixels, memory_[static_cast<uint16_t>(display_start_ + i)]);
+    pixels += host::kGroupWidth;
   }
+  ScanColours(out);
+  out.serial = 0;
+  shown_page_written_ = false;
+}
+
+void Vga::ScanOutChanges(host::Picture& out, PageWords& scanned) const {
+  const bool whole = out.serial == 0;
+  std::array<uint32_t, kBytesPerRow> wrapped_row;
+  for (int row = 0; row < host::kScreenHeight; ++row) {
+    const auto first = static_cast<uint16_t>(display_start_ + row * kBytesPerRow);
+    const uint32_t* words = &memory_[first];
+    if (first > kPlaneBytes - kBytesPerRow) {  // the row wraps at the end of the planes
+      for (uint16_t i = 0; i < kBytesPerRow; ++i) {
+        wrapped_row[i] = memory_[static_cast<uint16_t>(first + i)];
+      }
+      words = wrapped_row.data();
+    }
+    uint32_t* copy = &scanned[static_cast<std::size_t>(row) * kBytesPerRow];
+    uint8_t* pixels = &out.pixels[static_cast<std::size_t>(row) * host::kScreenWidth];
+    host::RowGroups& marks = out.changed[static_cast<std::size_t>(row)];
+    marks = {};
+    for (int chunk = 0; chunk < kBytesPerRow; chunk += kCompareGroups) {
+      unsigned differing = whole ? (1u << kCompareGroups) - 1 : DifferingWords(words + chunk, copy + chunk);
+      if (differing == 0) continue;
+      marks[static_cast<std::size_t>(chunk / 64)] |= uint64_t{differing} << (chunk % 64);
+      for (; differing != 0; differing &= differing - 1) {
+        const int group = chunk + std::countr_zero(differing);
+        copy[group] = words[group];
+        StoreEightPixels(pixels + group * host::kGroupWidth, words[group]);
+      }
+    }
+  }
+  ScanColours(out);
+  ++out.serial;
+  shown_page_written_ = false;
+}
+
+void Vga::ScanColours(host::Picture& out) const {
   for (int colour = 0; colour < kPaletteEntries; ++colour) {
     out.colours[colour] = DacColourTo8Bit(dac_[palette_[colour]]);
   }
-  shown_page_written_ = false;
 }
 
 }  // namespace pc

@@ -1,6 +1,9 @@
 // Turns the scanned-out 640 x 350 colour numbers into window pixels at 4:3,
-// converting only what changed since the last picture it painted: a changed
-// row repaints the window rows that show it, a changed palette repaints all.
+// converting only what changed since the last picture it painted. A picture
+// scanned over the one painted last brings its marks: the marked groups of
+// pixels are repainted, as a few rectangles of bands of rows. Any other
+// picture is compared row by row, and a changed row repaints the window rows
+// that show it. A changed palette repaints everything.
 #pragma once
 
 #include <array>
@@ -45,19 +48,22 @@ class FramePainter {
  private:
   void MapColours();
   void FillTarget(uint32_t value);
-  void PaintRow(int row);
-  void ConvertPairs(const uint8_t* source, uint8_t* line) const;
-  void ConvertScaled(const uint8_t* source, uint8_t* line) const;
-  void AddChangedRows(int first_row, int end_row);
+  void PaintMarkedGroups(const Picture& picture);
+  void PaintChangedRows(const Picture& picture);
+  void PaintSpan(int row, int first_x, int end_x);
+  void ConvertPairs(const uint8_t* source, uint8_t* line, int count) const;
+  void ConvertScaled(const uint8_t* source, uint8_t* line, int first_x, int end_x) const;
+  void AddChangedArea(int first_row, int end_row, int first_x, int end_x);
 
   PixelTarget target_;
   ColourMapper map_colour_;
   Rect fit_;
-  std::vector<uint16_t> column_run_;   // per picture column, the target columns showing it
+  std::vector<int> first_column_;      // per picture column, its first target column (641 entries)
   std::vector<int> first_line_;        // per picture row, its first target line (351 entries)
   std::array<uint32_t, 16> mapped_{};  // target pixel of each colour number
   std::array<uint64_t, 256> mapped_pairs_{};  // two target pixels of two colour numbers
   std::unique_ptr<Picture> shown_;            // the picture the target holds
+  uint64_t painted_serial_ = 0;               // the serial of the picture painted last
   bool repaint_all_ = true;
   std::vector<Rect> changed_;
 };

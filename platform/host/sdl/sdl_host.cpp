@@ -25,6 +25,10 @@ namespace {
 
 constexpr char kWindowTitle[] = "Moonglide";  // the launcher finds the program by it
 
+// The program asks for input many times a frame; the window system's events
+// are fetched (a system call each time) at most once a millisecond.
+constexpr uint64_t kEventFetchIntervalMs = 1;
+
 // The largest whole scale whose window fits the desktop's usable area.
 int ChooseScale() {
   SDL_Rect usable{};
@@ -88,6 +92,7 @@ class SdlHost final : public Host {
   SDL_Surface* shadow_ = nullptr;   // a 32-bit stand-in when the window's pixels are not 32-bit
   sdl::FramePainter painter_;
   std::vector<SDL_Rect> update_rects_;
+  uint64_t events_fetched_ms_ = 0;  // NowMs() of the last fetch of the window system's events
   bool enter_taken_ = false;  // Alt+Enter went to the host: its release does too
   sdl::SdlSpeaker speaker_;
   sdl::SerialDevices serial_;
@@ -201,7 +206,9 @@ void SdlHost::RefreshFrame(const Picture& picture) {
 void SdlHost::Pump(InputSink& sink) {
   if (TakeTerminalBreak()) sink.CtrlC();
   serial_.Pump(sink);
-  if (video_started_) {
+  const uint64_t now = NowMs();
+  if (video_started_ && now - events_fetched_ms_ >= kEventFetchIntervalMs) {
+    events_fetched_ms_ = now;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) HandleEvent(event, sink);
   }

@@ -83,6 +83,51 @@ TEST_F(FramePainterTest, OnlyChangedRowsAreRepaintedAndReported) {
   EXPECT_EQ(At(0, 137), 0xDEADBEEFu);
 }
 
+// Marks the group of eight pixels at (x, y) changed and gives it colour 15.
+void ChangeGroup(Picture& picture, int x, int y) {
+  std::fill_n(&picture.pixels[static_cast<std::size_t>(y * kScreenWidth + x)], 8, uint8_t{15});
+  picture.changed[static_cast<std::size_t>(y)][static_cast<std::size_t>(x / 8 / 64)] |=
+      uint64_t{1} << (x / 8 % 64);
+}
+
+// A picture scanned over the painted one: its marked groups are painted and
+// reported as bands of 8 rows (11 lines at 640 x 480), a band's groups up to
+// two apart in one rectangle.
+TEST_F(FramePainterTest, MarkedGroupsAreReportedAsBandsOfRows) {
+  UseTarget(640, 480);
+  auto picture = Bands();
+  picture->serial = 1;
+  picture->changed.fill({~uint64_t{0}, 0xFFFF});
+  EXPECT_EQ(painter_.Paint(*picture), (std::vector<Rect>{{0, 0, 640, 480}}));
+  picture->serial = 2;
+  picture->changed.fill({});
+  ChangeGroup(*picture, 40, 3);   // groups 5 and 7 of band 0: one rectangle,
+  ChangeGroup(*picture, 56, 7);
+  ChangeGroup(*picture, 320, 3);  // group 40 another
+  ChangeGroup(*picture, 632, 9);  // band 1, the last group
+  ChangeGroup(*picture, 0, 349);  // the last band, 6 rows: lines 472..479
+  EXPECT_EQ(painter_.Paint(*picture),
+            (std::vector<Rect>{{40, 0, 24, 11}, {320, 0, 8, 11}, {632, 11, 8, 11}, {0, 472, 8, 8}}));
+  ExpectShows(*picture, {0, 0, 640, 480});
+  picture->serial = 3;
+  picture->changed.fill({});
+  EXPECT_TRUE(painter_.Paint(*picture).empty());
+}
+
+// Marks speak of the picture of the serial before: after any other picture
+// they are not trusted, and the picture is compared row by row.
+TEST_F(FramePainterTest, MarksOfAPictureThatDoesNotFollowThePaintedOneAreNotTrusted) {
+  UseTarget(640, 480);
+  auto picture = Bands();
+  picture->serial = 1;
+  painter_.Paint(*picture);
+  picture->serial = 3;
+  picture->changed.fill({});
+  picture->pixels[100 * kScreenWidth + 9] = 15;  // changed, not marked
+  EXPECT_EQ(painter_.Paint(*picture), (std::vector<Rect>{{0, 138, 640, 1}}));
+  ExpectShows(*picture, {0, 0, 640, 480});
+}
+
 TEST_F(FramePainterTest, ChangedColourRepaintsEverything) {
   UseTarget(640, 480);
   auto picture = Bands();

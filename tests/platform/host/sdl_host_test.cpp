@@ -150,6 +150,34 @@ TEST_F(SdlHostTest, ShowsThePictureAt4By3InA640By480Window) {
   ExpectShows(*picture, Capture(640, 480), 640, 0, 0, 640, 480);
 }
 
+// Pictures scanned one over the other reach the window through their marks
+// alone: scattered groups in a scaled window with bars.
+TEST_F(SdlHostTest, ChangesMarkedInScannedPicturesReachTheWindow) {
+  ASSERT_NO_FATAL_FAILURE(OpenWindow());
+  XMoveResizeWindow(x_, window_, 0, 0, 1000, 700);  // 4:3 of 700 lines: 933 wide, every row twice
+  XSync(x_, False);
+  PumpFor(200);
+  auto picture = Bands();
+  picture->serial = 1;
+  picture->changed.fill({~uint64_t{0}, 0xFFFF});
+  host_->ShowFrame(*picture);
+  for (uint64_t serial = 2; serial <= 4; ++serial) {
+    picture->serial = serial;
+    picture->changed.fill({});
+    for (int i = 0; i < 40; ++i) {
+      const int row = (i * 37 + static_cast<int>(serial) * 11) % kScreenHeight;
+      const int group = (i * 13 + static_cast<int>(serial)) % kRowGroups;
+      std::fill_n(&picture->pixels[static_cast<std::size_t>(row * kScreenWidth + group * 8)], 8,
+                  static_cast<uint8_t>(serial + static_cast<uint64_t>(i) % 3));
+      picture->changed[static_cast<std::size_t>(row)][static_cast<std::size_t>(group / 64)] |=
+          uint64_t{1} << (group % 64);
+    }
+    host_->ShowFrame(*picture);
+  }
+  PumpFor(50);
+  ExpectShows(*picture, Capture(1000, 700), 1000, 33, 0, 933, 700);
+}
+
 TEST_F(SdlHostTest, ScaleMultipliesTheWindowSize) {
   HostOptions options;
   options.scale = 2;

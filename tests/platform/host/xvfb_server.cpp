@@ -37,13 +37,14 @@ XvfbServer::~XvfbServer() {
   waitpid(pid_, nullptr, 0);
 }
 
-bool XvfbServer::Start(std::string& why) {
+bool XvfbServer::Start(std::string& why, const std::string& screen) {
   int ready[2];
   if (pipe(ready) != 0) {
     why = "no pipe";
     return false;
   }
   const std::string fd_text = std::to_string(ready[1]);
+  const std::string depth = screen + "x24";
   pid_ = fork();
   if (pid_ == 0) {
     prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test that dies takes its server along
@@ -51,7 +52,7 @@ bool XvfbServer::Start(std::string& why) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", "1024x768x24",
+    execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", depth.c_str(),
            "-nolisten", "tcp", static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -192,6 +193,71 @@ TEST_F(VgaTest, ScanOutReadsTheShownPageFromTheDisplayStart) {
     EXPECT_EQ(picture.pixels.back(), 15);
     EXPECT_EQ(picture.pixels[picture.pixels.size() - 2], 0);
   }
+}
+
+// Frame after frame of scattered writes, the shown page switching between the
+// two pages and to a start whose last rows wrap at the end of the planes: each
+// scan over the last equals a whole scan-out, and its marks are exactly the
+// groups of eight pixels that differ from the scan before.
+TEST_F(VgaTest, ScansOverTheLastEqualWholeScanOutsAndMarkExactlyWhatChanged) {
+  auto picture = std::make_unique<host::Picture>();
+  auto before = std::make_unique<host::Picture>();
+  auto whole = std::make_unique<host::Picture>();
+  auto scanned = std::make_unique<PageWords>();
+  const uint16_t kStarts[] = {0x0000, 0x8000, 0xFF00};
+  uint32_t seed = 7;
+  const auto next = [&seed] {
+    seed = seed * 22695477u + 1u;
+    return seed >> 8;
+  };
+  for (int frame = 0; frame < 60; ++frame) {
+    vga->SetDisplayStart(kStarts[frame / 3 % 3]);
+    const int writes = frame % 7 == 0 ? 0 : static_cast<int>(next() % 300);
+    for (int i = 0; i < writes; ++i) {
+      StorePlanes(static_cast<uint16_t>(next()), {static_cast<uint8_t>(next()),
+                                                  static_cast<uint8_t>(next()), 0,
+                                                  static_cast<uint8_t>(next())});
+    }
+    if (frame == 30) vga->SetDacRegister(vga->PaletteEntry(5), 1, 2, 3);
+    *before = *picture;
+    vga->ScanOutChanges(*picture, *scanned);
+    vga->ScanOut(*whole);
+    ASSERT_EQ(picture->serial, static_cast<uint64_t>(frame + 1));
+    ASSERT_EQ(picture->pixels, whole->pixels) << "frame " << frame;
+    ASSERT_EQ(picture->colours, whole->colours) << "frame " << frame;
+    for (int row = 0; row < host::kScreenHeight; ++row) {
+      for (int group = 0; group < host::kRowGroups; ++group) {
+        const auto at = static_cast<std::size_t>(row * host::kScreenWidth + group * 8);
+        const bool differs =
+            frame == 0 || !std::equal(&picture->pixels[at], &picture->pixels[at + 8],
+                                      &before->pixels[at]);
+        const bool marked =
+            (picture->changed[static_cast<std::size_t>(row)][group / 64] >> (group % 64) & 1) != 0;
+        ASSERT_EQ(marked, differs) << "frame " << frame << " row " << row << " group " << group;
+      }
+    }
+  }
+}
+
+// A picture on its own (serial 0: scanned whole, or never scanned) is
+// scanned whole again, whatever the copy of its words says.
+TEST_F(VgaTest, APictureOnItsOwnIsScannedWholeWithEveryGroupMarked) {
+  auto picture = std::make_unique<host::Picture>();
+  auto scanned = std::make_unique<PageWords>();
+  vga->ScanOutChanges(*picture, *scanned);
+  StorePlanes(kBytesPerRow * 2 + 3, {0xFF, 0, 0, 0});
+  vga->ScanOut(*picture);
+  EXPECT_EQ(picture->serial, 0u);
+  picture->pixels.fill(9);  // garbage: the scan must not trust it
+  vga->ScanOutChanges(*picture, *scanned);
+  auto whole = std::make_unique<host::Picture>();
+  vga->ScanOut(*whole);
+  EXPECT_EQ(picture->pixels, whole->pixels);
+  EXPECT_EQ(picture->serial, 1u);
+  for (const host::RowGroups& marks : picture->changed) {
+    ASSERT_EQ(marks, (host::RowGroups{~uint64_t{0}, 0xFFFF}));
+  }
+  EXPECT_FALSE(vga->ShownPageWritten());
 }
 
 }  // namespace
