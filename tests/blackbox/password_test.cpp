@@ -4,6 +4,7 @@
 // prompts wait, the speaker log, the exit code and the program file itself.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -399,6 +400,63 @@ TEST_F(PasswordLock, AProgramFileThatCannotBeReplacedKeepsThePassword) {
     EXPECT_EQ(std::distance(fs::directory_iterator(saver.dir()), fs::directory_iterator()),
               c.directory == fs::perms::all ? 2 : 1);  // the program (and the settings file)
   }
+}
+
+// A small file system of its own for a copy of the program, unmounted at
+// the end; empty when this machine lets no test mount one.
+class SmallDisk {
+ public:
+  explicit SmallDisk(uintmax_t bytes) {
+    std::string pattern = (fs::temp_directory_path() / "mg_disk_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      return;
+    }
+    dir_ = pattern;
+    const std::string size = "size=" + std::to_string(bytes);
+    mounted_ = ::mount("tmpfs", dir_.c_str(), "tmpfs", 0, size.c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) {
+      ::umount(dir_.c_str());
+    }
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  bool mounted() const { return mounted_; }
+  const fs::path& dir() const { return dir_; }
+
+ private:
+  fs::path dir_;
+  bool mounted_ = false;
+};
+
+// A disk with no room for the patched copy keeps the password: the program
+// file stays as it was and no part of the copy is left beside it.
+TEST_F(PasswordLock, AFullDiskKeepsThePassword) {
+  SetPassword(kPassword);
+  const std::string before = ReadBytes(saver_.Program());
+  SmallDisk disk(before.size() + 256 * 1024);
+  if (!disk.mounted()) {
+    GTEST_SKIP() << "no small file system can be mounted here";
+  }
+  const fs::path program = disk.dir() / "mglide";
+  fs::copy_file(saver_.Program(), program);
+  ExpectEndedByTheScript(
+      saver_.RunAs(program, Options("5 key F2\n+200ms text " + std::string(kPassword) +
+                                    "\n+50ms key Enter\n+200ms text abcd\n+50ms key Enter\n+200ms "
+                                    "text abcd\n+50ms key Enter\n+300ms screenshot not_changed\n" +
+                                    QuitScript(40, kPassword))));
+  EXPECT_TRUE(ShowsLine(Shot("not_changed"), "PASSWORD NOT CHANGED", kPromptY, Ink::kMessage));
+  EXPECT_TRUE(ReadBytes(program) == before) << "the program file changed";
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(disk.dir())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"MGLIDE.INI", "mglide"}));
 }
 
 // An installed copy, in a directory its user cannot write, keeps the
