@@ -100,7 +100,10 @@ int textwidth(const char* text) {
   return width;
 }
 
-// The height of the font's cell, whatever the text.
+// The height of the font's whole cell, top room included, whatever the text.
+// Callers fill a box from the text's y down by this height before drawing it,
+// so the height must reach the descenders; it is also the cell that top,
+// centre and bottom justification place.
 int textheight(const char* /*text*/) {
   if (!SmallFont()) return kDefaultFontCell * Size();
   return font::kCellHeight * Size() / font::kDesignSize;

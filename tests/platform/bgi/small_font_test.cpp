@@ -19,7 +19,8 @@ TEST(SmallFont, HasEveryPrintableCharacterAndNoOther) {
 }
 
 // The notation is easy to mistype: every point must be two digits, and every
-// point must lie in the glyph's cell with its last column left blank.
+// point must lie in the glyph's cell, below its top room, with its last
+// column left blank.
 TEST(SmallFont, StrokesAreWellFormedAndInsideTheCell) {
   for (int c = 32; c <= 126; ++c) {
     const Glyph& glyph = *bgi::font::SmallFontGlyph(static_cast<unsigned char>(c));
@@ -37,19 +38,21 @@ TEST(SmallFont, StrokesAreWellFormedAndInsideTheCell) {
     bgi::font::ForEachSegment(glyph, [&](bgi::font::Point from, bgi::font::Point to) {
       for (const auto& p : {from, to}) {
         EXPECT_LE(p.x, glyph.advance - 2);
+        EXPECT_GE(p.y, bgi::font::kTopRoom);
         EXPECT_LT(p.y, bgi::font::kCellHeight);
       }
     });
   }
 }
 
-TEST(SmallFont, PolylinesBecomeConnectedSegmentsAndSingleDots) {
+// Rows come out in cell units: the written row plus the 3-row top room.
+TEST(SmallFont, PolylinesBecomeConnectedSegmentsAndSingleDotsBelowTheTopRoom) {
   const Glyph kGlyph{6, "000646 26"};
   std::vector<std::pair<int, int>> seen;
   bgi::font::ForEachSegment(kGlyph, [&](bgi::font::Point from, bgi::font::Point to) {
     seen.emplace_back(from.x * 10 + from.y, to.x * 10 + to.y);
   });
-  const std::vector<std::pair<int, int>> kExpected = {{0, 6}, {6, 46}, {26, 26}};
+  const std::vector<std::pair<int, int>> kExpected = {{3, 9}, {9, 49}, {29, 29}};
   EXPECT_EQ(seen, kExpected);
 }
 

@@ -5,11 +5,17 @@
 namespace bgi_test {
 namespace {
 
-class TextTest : public GraphicsTest, public ::testing::WithParamInterface<int> {
+// A character size and the blank rows above the capitals that it gives.
+struct SizeCase {
+  int size;
+  int top_room;
+};
+
+class TextTest : public GraphicsTest, public ::testing::WithParamInterface<SizeCase> {
  protected:
   void SetUp() override {
     GraphicsTest::SetUp();
-    bgi::settextstyle(bgi::SMALL_FONT, bgi::HORIZ_DIR, GetParam());
+    bgi::settextstyle(bgi::SMALL_FONT, bgi::HORIZ_DIR, GetParam().size);
   }
   // Draws `text` at (x, y) on a cleared screen and returns the box of its ink.
   static bgi::Rect Draw(const std::string& text, int x, int y) {
@@ -31,7 +37,7 @@ TEST_P(TextTest, EveryCharacterInksInsideItsCellAndLeavesAGap) {
     ASSERT_FALSE(ink.Empty());
     EXPECT_GE(ink.left, kX);
     EXPECT_LE(ink.right, kX + width - 2);  // the last column stays blank
-    EXPECT_GE(ink.top, kY);
+    EXPECT_GE(ink.top, kY + GetParam().top_room);
     EXPECT_LE(ink.bottom, kY + height - 1);
     // A background box of n underscores covers any n characters.
     EXPECT_LE(width, underscore);
@@ -42,8 +48,28 @@ TEST_P(TextTest, EveryCharacterInksInsideItsCellAndLeavesAGap) {
 TEST_P(TextTest, TextIsLeftAndTopJustifiedAtThePosition) {
   const bgi::Rect ink = Draw("Hy", 37, 61);
   EXPECT_EQ(ink.left, 37);
-  EXPECT_EQ(ink.top, 61);
+  EXPECT_EQ(ink.top, 61 + GetParam().top_room);           // the capital starts below the room
   EXPECT_EQ(ink.bottom, 61 + bgi::textheight("Hy") - 1);  // the descender fills the cell
+}
+
+// The scene erases the screen's corner (0, 0)-(16, 2) every frame, where the
+// status panel's first label starts at (13, 0): top text at y 0 keeps those
+// rows blank, and every character starts below them.
+TEST_P(TextTest, TopTextAtTheTopLeavesTheRoomRowsBlank) {
+  std::string all;
+  for (int c = 33; c <= 126; ++c) all += static_cast<char>(c);
+  for (size_t start = 0; start < all.size(); start += 24) {
+    const std::string part = all.substr(start, 24);
+    SCOPED_TRACE(part);
+    const bgi::Rect ink = Draw(part, 2, 0);
+    EXPECT_GE(ink.top, GetParam().top_room);
+  }
+  const bgi::Rect east = Draw("East        feet", 13, 0);
+  EXPECT_EQ(east.left, 13);
+  EXPECT_EQ(east.top, GetParam().top_room);
+  bgi::setfillstyle(bgi::SOLID_FILL, 0);
+  bgi::bar(0, 0, 16, 2);
+  EXPECT_EQ(InkBox(0, {0, 0, 16, 20}), Intersect(east, {0, 0, 16, 20}));  // the E stays whole
 }
 
 TEST_P(TextTest, WidthIsTheSumOfTheAdvancesAndTheInkStaysInside) {
@@ -58,26 +84,32 @@ TEST_P(TextTest, WidthIsTheSumOfTheAdvancesAndTheInkStaysInside) {
 
 TEST_P(TextTest, TextIsClippedToTheViewport) {
   bgi::setviewport(50, 40, 60, 45, 1);
-  bgi::outtextxy(-3, -2, "WWWW");
+  bgi::outtextxy(-3, -2 - GetParam().top_room, "WWWW");
   const bgi::Rect ink = InkBox(0, kWholeScreen);
   EXPECT_EQ(bgi::Intersect(ink, {50, 40, 60, 45}), ink);
   EXPECT_EQ(ink.left, 50);  // the text runs on over the edges
   EXPECT_EQ(ink.top, 40);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TextTest, ::testing::Values(4, 5));
+INSTANTIATE_TEST_SUITE_P(Sizes, TextTest, ::testing::Values(SizeCase{4, 3}, SizeCase{5, 4}),
+                         [](const ::testing::TestParamInfo<SizeCase>& size_case) {
+                           return "Size" + std::to_string(size_case.param.size);
+                         });
 
 using TextStyleTest = GraphicsTest;
 
+// Bottom text ends its cell, descenders included, at y; the cell's top room
+// stays above the capitals.
 TEST_F(TextStyleTest, JustificationMovesTheCell) {
   bgi::settextstyle(bgi::SMALL_FONT, bgi::HORIZ_DIR, 4);
-  const int width = bgi::textwidth("HH");
-  const int height = bgi::textheight("HH");
+  const int width = bgi::textwidth("Hy");
+  const int height = bgi::textheight("Hy");
   bgi::settextjustify(bgi::RIGHT_TEXT, bgi::BOTTOM_TEXT);
-  bgi::outtextxy(200, 100, "HH");
+  bgi::outtextxy(200, 100, "Hy");
   const bgi::Rect ink = InkBox(0, kWholeScreen);
   EXPECT_EQ(ink.left, 200 - width);
-  EXPECT_EQ(ink.top, 100 - (height - 1));
+  EXPECT_EQ(ink.top, 100 - (height - 1) + 3);
+  EXPECT_EQ(ink.bottom, 100);
 }
 
 TEST_F(TextStyleTest, RefusedStylesKeepThePresentOne) {
@@ -108,7 +140,6 @@ TEST_F(TextStyleTest, DefaultFontHasEightByEightCellsAndIsNotDrawn) {
 TEST_F(TextStyleTest, SizeFourFitsTheOverlayAndPromptLayout) {
   bgi::settextstyle(bgi::SMALL_FONT, bgi::HORIZ_DIR, 4);
   const int underscore = bgi::textwidth("_");
-  const int height = bgi::textheight("Hy");
 
   // Texts that must end before a position (the start of the next item's box).
   const struct {
@@ -150,10 +181,66 @@ TEST_F(TextStyleTest, SizeFourFitsTheOverlayAndPromptLayout) {
     EXPECT_GE(xx, 328) << label;
     EXPECT_LE(xx + bgi::textwidth("xx") - 2, 328 + 2 * underscore) << label;
   }
+}
 
-  // A line's background box (y .. y + height) stays clear of the line below:
-  // 12 pixels apart in the overlay, 10 between a prompt and its entry.
-  EXPECT_LT(height, 10);
+// Lines set one above the other: each line's background box (y .. y +
+// height, filled before the text is drawn) must miss the other line's ink,
+// and the two inks keep a blank row between them. The overlay's rows are 12
+// apart (a half-line gap makes 18), a prompt sits 10 above its entry.
+TEST_F(TextStyleTest, SizeFourStacksTheOverlayAndPromptLinesWithoutOverlap) {
+  bgi::settextstyle(bgi::SMALL_FONT, bgi::HORIZ_DIR, 4);
+  const int height = bgi::textheight("Hy");
+  const struct {
+    const char* upper;
+    int upper_y;
+    const char* lower;
+    int lower_y;
+  } kStacked[] = {
+      {"Target Rate: xx fps", 24, "Actual Rate: xx fps", 36},
+      {"Quit if Any Key is pressed", 279, "Quit on Any Non-Command Key", 291},
+      {"Run at <n> frames per second", 303, "Sense Mouse  1=Yes, 0=No", 315},
+      {"KEYBOARD COMMANDS", 224, "Move Up", 236},
+      {"Bird & View Up", 248, "Less Birds", 266},
+      {"ENTER NEW PASSWORD AGAIN", 10, ".........................", 20},
+      {"ENTER CURRENT PASSWORD", 10, "........", 20},
+  };
+  for (const auto& pair : kStacked) {
+    SCOPED_TRACE(pair.upper);
+    bgi::clearviewport();
+    bgi::outtextxy(10, pair.upper_y, pair.upper);
+    const bgi::Rect upper = InkBox(0, kWholeScreen);
+    bgi::clearviewport();
+    bgi::outtextxy(10, pair.lower_y, pair.lower);
+    const bgi::Rect lower = InkBox(0, kWholeScreen);
+    EXPECT_LT(upper.bottom + 1, lower.top);
+    EXPECT_LT(upper.bottom, pair.lower_y);        // the lower box misses the upper ink
+    EXPECT_GT(lower.top, pair.upper_y + height);  // the upper box misses the lower ink
+  }
+}
+
+// The overlay's edges: the panel's last row (box and ink) ends above the
+// scene band at y 50; the help columns' last rows, at 338 and 339, ink no
+// lower than the screen's last row 349.
+TEST_F(TextStyleTest, SizeFourKeepsTheOverlayEdgeRowsInside) {
+  bgi::settextstyle(bgi::SMALL_FONT, bgi::HORIZ_DIR, 4);
+  EXPECT_LT(36 + bgi::textheight("Hy"), 50);
+  const struct {
+    const char* text;
+    int y;
+    int last_row;
+  } kEdgeRows[] = {
+      {"Moonglide 4.0", 36, 49},
+      {"Target Rate: xx fps", 24, 49},
+      {"More Brightness", 338, 349},
+      {"Exit or Quit", 338, 349},
+      {"Use Metric  1=Yes, 0=No", 339, 349},
+  };
+  for (const auto& row : kEdgeRows) {
+    // Drawn at y 100, where the screen's edge clips nothing.
+    bgi::clearviewport();
+    bgi::outtextxy(10, 100, row.text);
+    EXPECT_LE(InkBox(0, kWholeScreen).bottom - 100 + row.y, row.last_row) << row.text;
+  }
 }
 
 }  // namespace
