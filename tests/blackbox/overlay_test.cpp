@@ -202,6 +202,8 @@ TEST_F(Overlay, F1ShowsThePanelAndTheHelpAndTheSceneMovesInItsBandOnly) {
   EXPECT_TRUE(Reads(a, 0, 224, "KEYBOARD COMMANDS", kTitleColour));
   EXPECT_TRUE(Reads(a, 440 + 35, 206, "Auto-Orbit On/Off", kValueColour));
   EXPECT_TRUE(Reads(a, 142, 0, "Brightness", kLabelColour));
+  EXPECT_TRUE(Reads(a, 13, 0, "East", kLabelColour));
+  EXPECT_TRUE(Reads(Shot(41), 13, 0, "East", kLabelColour));
   EXPECT_TRUE(Reads(a, 511, 36, "Moonglide 4.0", kTitleColour));
   EXPECT_FALSE(HasOverlayColours(Shot(44)));
   EXPECT_TRUE(RowsEqual(ExitShot(), Shot(44), 0, kLastRow));
