@@ -39,6 +39,35 @@ void BM_ScanOutPage(benchmark::State& state) {
 }
 BENCHMARK(BM_ScanOutPage)->Unit(benchmark::kMicrosecond);
 
+// A scan over the last one, the two pages shown in turn as frames do, each
+// page with `state.range(0)` scattered bytes changed since it was last shown
+// (the night scene at full default detail changes about 2300).
+void BM_ScanOutChanges(benchmark::State& state) {
+  auto vga = std::make_unique<pc::Vga>();
+  FillPage(*vga, 0x0000);
+  FillPage(*vga, 0x8000);
+  auto picture = std::make_unique<host::Picture>();
+  auto scanned = std::make_unique<pc::PageWords>();
+  vga->ScanOutChanges(*picture, *scanned);
+  uint32_t seed = 1;
+  uint16_t page = 0;
+  for (auto _ : state) {
+    page = static_cast<uint16_t>(page ^ 0x8000);
+    state.PauseTiming();
+    for (int64_t i = 0; i < state.range(0); ++i) {
+      seed = seed * 22695477u + 1u;
+      vga->Write(static_cast<uint16_t>(page + (seed >> 8) % pc::kPageBytes),
+                 static_cast<uint8_t>(seed >> 24));
+    }
+    vga->SetDisplayStart(page);
+    state.ResumeTiming();
+    vga->ScanOutChanges(*picture, *scanned);
+    benchmark::DoNotOptimize(picture->pixels.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_ScanOutChanges)->Arg(0)->Arg(2300)->Arg(28000)->Unit(benchmark::kMicrosecond);
+
 // A point plotter's write: set/reset on all planes, a one-pixel bit mask, and
 // an exchange with the video byte, over a whole page of page 1 at A800h.
 void BM_XchgbSetResetBitMask(benchmark::State& state) {

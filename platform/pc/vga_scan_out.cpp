@@ -40,6 +40,9 @@ void StoreEightPixels(uint8_t* pixels, uint32_t planes) {
 constexpr int kCompareGroups = 16;
 
 unsigned DifferingWords(const uint32_t* words, const uint32_t* copy) {
+  uint32_t any = 0;
+  for (int i = 0; i < kCompareGroups; ++i) any |= words[i] ^ copy[i];
+  if (any == 0) return 0;
   unsigned differing = 0;
   for (int i = 0; i < kCompareGroups; ++i) differing |= unsigned{words[i] != copy[i]} << i;
   return differing;
