@@ -83,28 +83,47 @@ const std::vector<Rect>& FramePainter::Paint(const Picture& picture) {
   return changed_;
 }
 
-// Each row's runs of marked groups are painted; the rectangles reported
-// are the runs of a band's marks with short gaps joined, whose unmarked
-// pixels the target already holds.
+// Each marked group is painted; the rectangles reported are the runs of a
+// band's marks with short gaps joined, whose unmarked pixels the target
+// already holds.
 void FramePainter::PaintMarkedGroups(const Picture& picture) {
   for (int band = 0; band < kScreenHeight; band += kBandRows) {
     const int end_row = std::min(band + kBandRows, kScreenHeight);
     RowGroups band_marks{};
     for (int row = band; row < end_row; ++row) {
       const RowGroups& marks = picture.changed[static_cast<std::size_t>(row)];
-      band_marks[0] |= marks[0];
-      band_marks[1] |= marks[1];
-      int first = 0;
-      for (int end = 0; NextRun(marks, end, 0, first, end);) {
-        const std::size_t offset = static_cast<std::size_t>(row * kScreenWidth + first * kGroupWidth);
-        std::memcpy(&shown_->pixels[offset], &picture.pixels[offset],
-                    static_cast<std::size_t>((end - first) * kGroupWidth));
-        PaintSpan(row, first * kGroupWidth, end * kGroupWidth);
+      for (std::size_t word = 0; word < marks.size(); ++word) {
+        band_marks[word] |= marks[word];
+        for (uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+          PaintGroup(picture, row, static_cast<int>(word) * 64 + std::countr_zero(bits));
+        }
       }
     }
     int first = 0;
     for (int end = 0; NextRun(band_marks, end, kGapGroups, first, end);) {
       AddChangedArea(band, end_row, first * kGroupWidth, end * kGroupWidth);
+    }
+  }
+}
+
+// One group of eight pixels, converted into every target line that shows
+// its row: for so few pixels a conversion costs no more than a copy.
+void FramePainter::PaintGroup(const Picture& picture, int row, int group) {
+  const auto offset = static_cast<std::size_t>(row * kScreenWidth + group * kGroupWidth);
+  std::memcpy(&shown_->pixels[offset], &picture.pixels[offset], kGroupWidth);
+  if (target_.pixels == nullptr) return;
+  const int first_x = group * kGroupWidth;
+  const int end_x = first_x + kGroupWidth;
+  const int first = first_line_[static_cast<std::size_t>(row)];
+  const int end = first_line_[static_cast<std::size_t>(row) + 1];
+  uint8_t* line = target_.pixels + (fit_.y + first) * target_.pitch_bytes +
+                  (fit_.x + first_column_[static_cast<std::size_t>(first_x)]) * 4;
+  const uint8_t* source = &shown_->pixels[static_cast<std::size_t>(row) * kScreenWidth];
+  for (int y = first; y < end; ++y, line += target_.pitch_bytes) {
+    if (fit_.w == kScreenWidth) {
+      ConvertPairs(source + first_x, line, kGroupWidth);
+    } else {
+      ConvertScaled(source, line, first_x, end_x);
     }
   }
 }

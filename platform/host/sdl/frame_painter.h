@@ -50,6 +50,7 @@ class FramePainter {
   void FillTarget(uint32_t value);
   void PaintMarkedGroups(const Picture& picture);
   void PaintChangedRows(const Picture& picture);
+  void PaintGroup(const Picture& picture, int row, int group);
   void PaintSpan(int row, int first_x, int end_x);
   void ConvertPairs(const uint8_t* source, uint8_t* line, int count) const;
   void ConvertScaled(const uint8_t* source, uint8_t* line, int first_x, int end_x) const;
