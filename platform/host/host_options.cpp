@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <charconv>
 #include <string_view>
 
 #include "platform/host/decimal.h"
@@ -16,6 +18,7 @@ struct OptionSpec {
   std::string_view value_name;  // empty for an option without a value
   std::string_view meaning;
   ApplyOption apply;
+  bool value_may_follow = false;  // "--name VALUE" as well as "--name=VALUE"
 };
 
 bool SetFileName(std::string_view value, std::string& out) {
@@ -29,7 +32,7 @@ bool SetComDevice(std::string_view value, HostOptionsParse& parse) {
   return SetFileName(value, parse.options.com_device[kPort - 1]);
 }
 
-constexpr std::array<OptionSpec, 15> kOptions{{
+constexpr std::array<OptionSpec, 17> kOptions{{
     {"headless", "", "run without a window or sound (tests, recordings)",
      [](std::string_view, HostOptionsParse& p) { return p.options.headless = true; }},
     {"frames", "N", "end the run after the N-th shown frame, as SIGTERM does",
@@ -65,6 +68,14 @@ constexpr std::array<OptionSpec, 15> kOptions{{
      }},
     {"fullscreen", "", "window host: start in full screen (Alt+Enter toggles)",
      [](std::string_view, HostOptionsParse& p) { return p.options.fullscreen = true; }},
+    {"root", "", "draw into the root window, or the virtual root of an idle daemon",
+     [](std::string_view, HostOptionsParse& p) { return p.options.root = true; }},
+    {"window-id", "ID", "draw into the window ID (decimal, or hexadecimal after 0x)",
+     [](std::string_view v, HostOptionsParse& p) {
+       p.options.window_id = ParseWindowId(v);
+       return p.options.window_id.has_value();
+     },
+     true},
     {"help", "", "list the host options and stop",
      [](std::string_view, HostOptionsParse& p) { return p.help = true; }},
 }};
@@ -105,6 +116,23 @@ bool IsHostOption(const char* argument) {
   return argument[0] == '-' && argument[1] == '-';
 }
 
+// "--name" of an option whose value may follow, and a next argument to be it.
+bool ValueFollows(const char* argument, const char* next) {
+  const OptionSpec* option = FindOption(std::string_view(argument).substr(2));
+  return option != nullptr && option->value_may_follow && next != nullptr;
+}
+
+// Options that name different ways of showing the picture.
+std::string Conflict(const HostOptions& o) {
+  if (o.root && o.window_id) return "--root and --window-id name two windows: give one";
+  if (!o.root && !o.window_id) return "";
+  if (o.headless) return "--headless shows no window: it cannot go with --root or --window-id";
+  if (o.scale > 0 || o.fullscreen) {
+    return "--scale and --fullscreen size a window of our own, not --root or --window-id";
+  }
+  return "";
+}
+
 }  // namespace
 
 HostOptionsParse ParseHostOptions(int& argc, char** argv) {
@@ -113,13 +141,32 @@ HostOptionsParse ParseHostOptions(int& argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (!IsHostOption(argv[i])) {
       argv[kept++] = argv[i];
-    } else if (parse.error.empty()) {
-      parse.error = ApplyArgument(argv[i], parse);
+      continue;
     }
+    std::string argument = argv[i];
+    if (ValueFollows(argv[i], argv[i + 1])) argument += std::string("=") + argv[++i];
+    if (parse.error.empty()) parse.error = ApplyArgument(argument, parse);
   }
   argc = kept;
   argv[argc] = nullptr;
+  if (parse.error.empty()) parse.error = Conflict(parse.options);
   return parse;
+}
+
+std::optional<uint32_t> ParseWindowId(std::string_view text) {
+  int base = 10;
+  if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+    text.remove_prefix(2);
+    base = 16;
+  }
+  // from_chars takes no sign for an unsigned number, but a second "0x" would
+  // read as a 0 that stops early: only digits may start.
+  if (text.empty() || std::isxdigit(static_cast<unsigned char>(text[0])) == 0) return std::nullopt;
+  uint32_t id = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, id, base);
+  if (error != std::errc() || stop != end || id == 0) return std::nullopt;
+  return id;
 }
 
 std::string HostOptionsHelp() {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace host {
 
@@ -20,6 +21,10 @@ struct HostOptions {
   std::string com_device[4];       // --com1=DEVICE .. --com4=DEVICE
   int scale = 0;                   // --scale=N (0: the host chooses)
   bool fullscreen = false;         // --fullscreen
+  // Hack mode: draw into a window of another program, as XScreenSaver's
+  // graphics programs do.
+  bool root = false;                  // --root: the (virtual) root window
+  std::optional<uint32_t> window_id;  // --window-id=ID: that window
 };
 
 // What reading the host options found.
@@ -31,8 +36,14 @@ struct HostOptionsParse {
 
 // Reads every argument that begins with "--" as a host option and removes it
 // from argv, keeping the order of the others (argv[argc] stays null). Stops
-// at the first option it refuses.
+// at the first option it refuses, and refuses options that exclude each
+// other. `--window-id` also takes its value as the next argument, as
+// XScreenSaver's settings pass it.
 HostOptionsParse ParseHostOptions(int& argc, char** argv);
+
+// An X window id as XScreenSaver writes them: decimal, or hexadecimal after
+// "0x" or "0X"; never 0, at most 32 bits.
+std::optional<uint32_t> ParseWindowId(std::string_view text);
 
 // The --help text: one line per host option.
 std::string HostOptionsHelp();

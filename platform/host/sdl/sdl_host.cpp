@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/host/exit_signals.h"
 #include "platform/host/key_names.h"
 #include "platform/host/scripted_session.h"
+#include "platform/host/sdl/foreign_window.h"
 #include "platform/host/sdl/frame_painter.h"
 #include "platform/host/sdl/sdl_keymap.h"
 #include "platform/host/sdl/sdl_speaker.h"
@@ -50,8 +52,8 @@ bool ShowsOnAScreen(const char* driver) {
 
 class SdlHost final : public Host {
  public:
-  SdlHost(const HostOptions& options, InputScript script)
-      : options_(options), session_(options, std::move(script)) {}
+  SdlHost(const HostOptions& options, InputScript script, std::optional<uint32_t> foreign_window)
+      : options_(options), foreign_window_(foreign_window), session_(options, std::move(script)) {}
   ~SdlHost() override { Shutdown(); }
 
   bool OpenSerialDevices(std::string& error) { return serial_.Open(options_.com_device, error); }
@@ -76,6 +78,7 @@ class SdlHost final : public Host {
  private:
   bool StartVideo();
   bool CreateWindow();
+  SDL_Window* CreateOwnWindow();
   void AttachSurface();
   void Present(const std::vector<sdl::Rect>& rects);
   void HandleEvent(const SDL_Event& event, InputSink& sink);
@@ -84,6 +87,8 @@ class SdlHost final : public Host {
   void ToggleFullscreen();
 
   const HostOptions options_;
+  // Hack mode: the window of another program drawn into, whose input is not read.
+  const std::optional<uint32_t> foreign_window_;
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   ScriptedSession session_;
   bool video_started_ = false;
@@ -131,17 +136,24 @@ bool SdlHost::StartVideo() {
 }
 
 bool SdlHost::CreateWindow() {
+  window_ = foreign_window_ ? sdl::AdoptForeignWindow(*foreign_window_) : CreateOwnWindow();
+  if (window_ == nullptr) return false;
+  AttachSurface();
+  Present(painter_.Repaint());
+  return true;
+}
+
+SDL_Window* SdlHost::CreateOwnWindow() {
   const sdl::Point size =
       sdl::WindowSizeForScale(options_.scale > 0 ? options_.scale : ChooseScale());
   Uint32 flags = SDL_WINDOW_RESIZABLE;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x,
-                             size.y, flags);
-  if (window_ == nullptr) return false;
-  SDL_ShowCursor(SDL_DISABLE);  // the program never shows the mouse driver's cursor
-  AttachSurface();
-  Present(painter_.Repaint());
-  return true;
+  SDL_Window* window = SDL_CreateWindow(kWindowTitle, SDL_WINDOWPOS_CENTERED,
+                                        SDL_WINDOWPOS_CENTERED, size.x, size.y, flags);
+  // The program never shows the mouse driver's cursor. (A foreign window's
+  // cursor is its owner's.)
+  if (window != nullptr) SDL_ShowCursor(SDL_DISABLE);
+  return window;
 }
 
 // The window surface is fetched again after every size change; a window whose
@@ -216,6 +228,7 @@ void SdlHost::Pump(InputSink& sink) {
 }
 
 void SdlHost::HandleEvent(const SDL_Event& event, InputSink& sink) {
+  if (foreign_window_ && event.type != SDL_WINDOWEVENT) return;  // its input is its owner's
   switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP:
@@ -318,8 +331,14 @@ void SdlHost::Shutdown() {
 }  // namespace
 
 std::unique_ptr<Host> MakeSdlHost(const HostOptions& options, InputScript script) {
-  auto sdl_host = std::make_unique<SdlHost>(options, std::move(script));
   std::string error;
+  const std::optional<uint32_t> foreign_window =
+      sdl::FindHackWindow(options, std::getenv("XSCREENSAVER_WINDOW"), error);
+  if (!error.empty()) {
+    std::fprintf(stderr, "mglide: %s\n", error.c_str());
+    return nullptr;
+  }
+  auto sdl_host = std::make_unique<SdlHost>(options, std::move(script), foreign_window);
   if (!sdl_host->OpenSerialDevices(error)) {
     std::fprintf(stderr, "mglide: cannot open the serial device %s\n", error.c_str());
     return nullptr;

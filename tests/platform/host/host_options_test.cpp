@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,7 +72,7 @@ TEST(HostOptions, HelpIsAskedForAndListsEveryOption) {
   for (const char* option :
        {"--headless", "--frames=N", "--input=FILE", "--screenshot=FILE.png", "--record=FILE.gif",
         "--log=FILE", "--frame-cost=MS", "--epoch=SECONDS", "--com1=DEVICE", "--com4=DEVICE",
-        "--scale=N", "--fullscreen", "--help"}) {
+        "--scale=N", "--fullscreen", "--root", "--window-id=ID", "--help"}) {
     EXPECT_NE(help.find(option), std::string::npos) << option;
   }
 }
@@ -97,6 +98,10 @@ TEST(HostOptions, RefusesBadOptionsNamingThem) {
       {"--scale=0", "--scale=0: bad value, --scale=N"},
       {"--input=", "--input=: bad value, --input=FILE"},
       {"--com5=/dev/ttyS4", "unknown option --com5=/dev/ttyS4"},
+      {"--root=1", "--root=1: --root takes no value"},
+      {"--window-id=0", "--window-id=0: bad value, --window-id=ID"},
+      {"--window-id=0x", "--window-id=0x: bad value"},
+      {"--window-id=12abc", "--window-id=12abc: bad value"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -104,6 +109,74 @@ TEST(HostOptions, RefusesBadOptionsNamingThem) {
     const HostOptionsParse parse = Parse(line);
     EXPECT_EQ(parse.error.find(c.message), 0u) << parse.error;
     EXPECT_EQ(line.Remaining(), (std::vector<std::string>{"mglide", "-F30"}));
+  }
+}
+
+TEST(HostOptions, NamesTheWindowOfHackMode) {
+  struct Case {
+    std::vector<std::string> arguments;
+    bool root;
+    std::optional<uint32_t> window_id;
+  };
+  const Case cases[] = {
+      {{"mglide", "--root", "-F30"}, true, std::nullopt},
+      {{"mglide", "--window-id=0x2A", "-F30"}, false, 42},
+      {{"mglide", "-F30", "--window-id=4194311"}, false, 4194311},
+      {{"mglide", "--window-id", "0x400007", "-F30"}, false, 0x400007},  // XScreenSaver's form
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[1]);
+    CommandLine line(c.arguments);
+    const HostOptionsParse parse = Parse(line);
+    ASSERT_EQ(parse.error, "");
+    EXPECT_EQ(parse.options.root, c.root);
+    EXPECT_EQ(parse.options.window_id, c.window_id);
+    EXPECT_EQ(line.Remaining(), (std::vector<std::string>{"mglide", "-F30"}));
+  }
+}
+
+TEST(HostOptions, RefusesWaysOfShowingThatExcludeEachOther) {
+  const std::vector<std::string> cases[] = {
+      {"--root", "--window-id=5"},       {"--headless", "--root"},
+      {"--window-id=5", "--headless"},   {"--root", "--scale=2"},
+      {"--window-id=5", "--fullscreen"}, {"--window-id"},  // its value cannot follow: nothing does
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(arguments[0] + " " + arguments.back());
+    std::vector<std::string> words = {"mglide"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    CommandLine line(words);
+    EXPECT_NE(Parse(line).error, "");
+  }
+}
+
+TEST(HostOptions, WindowIdsAreDecimalOrHexadecimal) {
+  const struct {
+    const char* text;
+    std::optional<uint32_t> id;
+  } cases[] = {
+      {"1", 1},
+      {"4294967295", 0xFFFFFFFF},
+      {"0x1", 1},
+      {"0XfFfF", 0xFFFF},
+      {"0xFFFFFFFF", 0xFFFFFFFF},
+      {"0", std::nullopt},
+      {"0x0", std::nullopt},
+      {"4294967296", std::nullopt},
+      {"0x100000000", std::nullopt},
+      {"", std::nullopt},
+      {"0x", std::nullopt},
+      {"0x0x5", std::nullopt},
+      {"-5", std::nullopt},
+      {"+5", std::nullopt},
+      {" 5", std::nullopt},
+      {"5 ", std::nullopt},
+      {"0x-5", std::nullopt},
+      {"ff", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ParseWindowId(c.text), c.id);
   }
 }
 

@@ -1,0 +1,116 @@
+#include "platform/host/sdl/foreign_window.h"
+
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <signal.h>
+
+#include <cstdio>
+
+namespace host::sdl {
+namespace {
+
+std::string WindowName(uint32_t window) {
+  char name[16];
+  std::snprintf(name, sizeof name, "0x%x", static_cast<unsigned>(window));
+  return name;
+}
+
+int IgnoreXError(Display*, XErrorEvent*) {
+  return 0;
+}
+
+bool WindowExists(Display* display, Window window) {
+  const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  XWindowAttributes attributes;
+  const bool exists = XGetWindowAttributes(display, window, &attributes) != 0;
+  XSetErrorHandler(previous);
+  return exists;
+}
+
+// The first child of the root marked as a virtual root (__SWM_VROOT), as
+// desktops with a virtual root mark it; else the root itself.
+Window VirtualRoot(Display* display) {
+  const Window root = DefaultRootWindow(display);
+  const Atom vroot = XInternAtom(display, "__SWM_VROOT", False);
+  Window unused_root = 0, unused_parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  Window found = root;
+  if (XQueryTree(display, root, &unused_root, &unused_parent, &children, &count) == 0) return root;
+  for (unsigned int i = 0; i < count && found == root; ++i) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* value = nullptr;
+    if (XGetWindowProperty(display, children[i], vroot, 0, 1, False, XA_WINDOW, &type, &format,
+                           &items, &after, &value) == Success &&
+        type == XA_WINDOW && format == 32 && items == 1) {
+      found = *reinterpret_cast<Window*>(value);
+    }
+    if (value != nullptr) XFree(value);
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
+// The window adopted, and what becomes of an X error about it.
+uint32_t adopted_window = 0;
+XErrorHandler earlier_handler = nullptr;
+bool window_lost = false;
+
+int OnXError(Display* display, XErrorEvent* event) {
+  const bool about_adopted = event->resourceid == adopted_window &&
+                             (event->error_code == BadWindow || event->error_code == BadDrawable);
+  if (!about_adopted) return earlier_handler != nullptr ? earlier_handler(display, event) : 0;
+  if (!window_lost) raise(SIGTERM);  // the window is gone: end as the daemon would end us
+  window_lost = true;
+  return 0;
+}
+
+}  // namespace
+
+std::optional<uint32_t> FindHackWindow(const HostOptions& options, const char* xscreensaver_window,
+                                       std::string& error) {
+  const bool daemon_window = xscreensaver_window != nullptr && xscreensaver_window[0] != '\0';
+  if (!options.window_id && !options.root && !daemon_window) return std::nullopt;
+  std::optional<uint32_t> wanted = options.window_id;
+  if (!wanted && daemon_window) {
+    wanted = ParseWindowId(xscreensaver_window);
+    if (!wanted) {
+      error = "XSCREENSAVER_WINDOW=" + std::string(xscreensaver_window) + " is not a window id";
+      return std::nullopt;
+    }
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    error = "cannot open the display " + std::string(XDisplayName(nullptr)) +
+            " to draw into its windows";
+    return std::nullopt;
+  }
+  if (!wanted) wanted = static_cast<uint32_t>(VirtualRoot(display));
+  if (!WindowExists(display, *wanted)) {
+    error = "no window " + WindowName(*wanted) + " on the display " +
+            std::string(DisplayString(display));
+    wanted.reset();
+  }
+  XCloseDisplay(display);
+  return wanted;
+}
+
+SDL_Window* AdoptForeignWindow(uint32_t window) {
+  SDL_Window* adopted = SDL_CreateWindowFrom(reinterpret_cast<const void*>(uintptr_t{window}));
+  if (adopted == nullptr) return nullptr;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(adopted, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11) {
+    // SDL asks nothing of a window it did not make; its size changes and
+    // exposures are what the picture follows. Input stays the owner's.
+    XSelectInput(info.info.x11.display, window, StructureNotifyMask | ExposureMask);
+    adopted_window = window;
+    earlier_handler = XSetErrorHandler(OnXError);
+  }
+  return adopted;
+}
+
+}  // namespace host::sdl
