@@ -5,14 +5,18 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/desktop/ordinary_user.h"
+#include "tests/platform/host/xvfb_server.h"
 
 namespace desktop_test {
 namespace {
@@ -85,6 +89,7 @@ TEST_F(InstalledCopy, LaysOutTheProgramsManPagesAndDesktopFiles) {
   };
   const Expected files[] = {
       {"bin/mglide", true},
+      {"bin/quillon", true},
       {"share/man/man6/mglide.6", false},
       {"share/man/man6/quillon.6", false},
       {"share/xscreensaver/config/moonglide.xml", false},
@@ -163,6 +168,60 @@ TEST_F(InstalledCopy, ACopyTheUserOwnsKeepsItsSettingsBesideIt) {
   ASSERT_EQ(ran.status, 0) << ran.output;
   EXPECT_EQ(Names(own), (std::vector<std::string>{"MGLIDE.INI", "mglide"}));
   EXPECT_FALSE(fs::exists(home_ / ".config"));
+}
+
+// The process running this program file, or 0.
+pid_t ProcessOf(const fs::path& program) {
+  for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
+    std::error_code error;
+    if (fs::read_symlink(entry.path() / "exe", error) == program && !error) {
+      return std::stoi(entry.path().filename().string());
+    }
+  }
+  return 0;
+}
+
+std::string CommandLineOf(pid_t pid) {
+  std::string words = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
+  std::replace(words.begin(), words.end(), '\0', ' ');
+  return words;
+}
+
+TEST_F(InstalledCopy, TheLauncherReadsTheSameSettingsFile) {
+  host::XvfbServer server;
+  std::string why;
+  if (!server.Start(why)) GTEST_SKIP() << "no X server: " << why;
+  const std::vector<std::string> environment = {
+      "HOME=" + home_.string(), "DISPLAY=" + server.display(), "SDL_AUDIODRIVER=dummy"};
+  const Ran created = RunAsOrdinaryUser(environment, {Installed("bin/mglide"), "--headless", "-X"});
+  ASSERT_EQ(created.status, 0) << created.output;
+  const fs::path ini = home_ / ".config/moonglide/MGLIDE.INI";
+  std::string text = ReadFile(ini);
+  const std::string options = "\r\ncommand_line = -k1\r\n";
+  ASSERT_NE(text.find(options), std::string::npos) << text;
+  text.replace(text.find(options), options.size(), "\r\ncommand_line = -f33\r\n");
+  WriteFile(ini, text);
+
+  const fs::path log = home_ / "quillon.log";
+  const pid_t launcher = StartAsOrdinaryUser(environment, {Installed("bin/quillon"), "-s"}, log);
+  ASSERT_GT(launcher, 0);
+  pid_t saver = 0;
+  for (int tries = 0; tries < 300 && saver == 0; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    saver = ProcessOf(Installed("bin/mglide"));
+  }
+  ASSERT_NE(saver, 0) << ReadFile(log);
+  // (The program upper-cases its own arguments in place, as it always has.)
+  EXPECT_EQ(CommandLineOf(saver),
+            Installed("bin/mglide").string() + " --fullscreen -S -T0 -M1 -P0 -F33 ");
+  // SIGTERM to the launcher itself (not to the runner that started it as the
+  // ordinary user): it ends the saver, which saves -f33.
+  const pid_t quillon = ProcessOf(Installed("bin/quillon"));
+  ASSERT_NE(quillon, 0) << ReadFile(log);
+  kill(quillon, SIGTERM);
+  EXPECT_EQ(WaitForExit(launcher), 0) << ReadFile(log);
+  EXPECT_NE(ReadFile(ini).find("\r\nframe_rate = 33\r\n"), std::string::npos) << ReadFile(ini);
+  EXPECT_EQ(Names(Installed("bin")), (std::vector<std::string>{"mglide", "quillon"}));
 }
 
 }  // namespace

@@ -29,6 +29,13 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
+// Only a directory that is there and refuses this user's writes makes a copy
+// an installed one.
+bool RefusesWrites(const std::string& directory) {
+  return access(directory.c_str(), W_OK) != 0 &&
+         (errno == EACCES || errno == EROFS || errno == EPERM);
+}
+
 }  // namespace
 
 std::string PerUserDirectory(const char* xdg_config_home, const char* home) {
@@ -52,7 +59,7 @@ bool MakePrivateDirectory(const std::string& directory) {
 }
 
 FilesPlace ChooseFilesPlace(const std::string& program_dir, bool create) {
-  if (access(program_dir.c_str(), W_OK) == 0) return {program_dir, false};
+  if (!RefusesWrites(program_dir)) return {program_dir, false};
   const std::string per_user = PerUserDirectory(std::getenv("XDG_CONFIG_HOME"), HomeOfThisUser());
   if (per_user.empty()) return {program_dir, false};
   if (create) MakePrivateDirectory(per_user);

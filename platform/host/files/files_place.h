@@ -15,8 +15,8 @@ namespace host::files {
 std::string PerUserDirectory(const char* xdg_config_home, const char* home);
 
 // The directory (ending in '/') in which a program whose file lies in
-// `program_dir` (ending in '/') keeps its files: `program_dir` itself while
-// this user may write into it; otherwise the per-user directory of this
+// `program_dir` (ending in '/') keeps its files: `program_dir` itself unless
+// it is there and refuses this user's writes; then the per-user directory of this
 // process's environment, created with mode 0700 when `create` is set. When
 // there is no per-user directory it stays `program_dir`, whose files then
 // cannot be written either.
