@@ -7,6 +7,8 @@
 
 #include <cstdio>
 
+#include "platform/host/exit_signals.h"
+
 namespace host::sdl {
 namespace {
 
@@ -63,7 +65,10 @@ int OnXError(Display* display, XErrorEvent* event) {
   const bool about_adopted = event->resourceid == adopted_window &&
                              (event->error_code == BadWindow || event->error_code == BadDrawable);
   if (!about_adopted) return earlier_handler != nullptr ? earlier_handler(display, event) : 0;
-  if (!window_lost) raise(SIGTERM);  // the window is gone: end as the daemon would end us
+  // The window is gone: end as the daemon would end us, unless it already
+  // did (its window often goes while the program leaves, and a second
+  // signal would end the process before its settings are saved).
+  if (!window_lost && !ExitSignalled()) raise(SIGTERM);
   window_lost = true;
   return 0;
 }

@@ -79,6 +79,9 @@ class RunningSaver {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   std::string Output() const { return ReadFile(output_); }
+  void Signal(int signal) const {
+    if (pid_ > 0) kill(pid_, signal);
+  }
   bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
 
   static std::string ReadFile(const std::string& path) {
@@ -176,6 +179,25 @@ TEST_F(HackMode, XscreensaverWindowNamesTheWindowWithoutOptions) {
   const Window window = MakeWindow(400, 300);
   RunningSaver saver(dir_, {}, {"XSCREENSAVER_WINDOW=" + Hex(window)});
   EXPECT_EQ(AwaitLetterbox(window, saver), "");
+}
+
+TEST_F(HackMode, AWindowDestroyedUnderTheProgramEndsItInOrder) {
+  // The window alone goes, or it goes just after the daemon's SIGTERM, as a
+  // daemon's window does while its hack leaves: either way one orderly exit.
+  for (const bool terminated_first : {false, true}) {
+    SCOPED_TRACE(terminated_first ? "SIGTERM, then the window goes" : "the window goes");
+    const Window window = MakeWindow(400, 300);
+    RunningSaver saver(dir_, {"--window-id=" + Hex(window), "-F30"}, {});
+    ASSERT_EQ(AwaitLetterbox(window, saver), "");
+    if (terminated_first) saver.Signal(SIGTERM);
+    XDestroyWindow(display_, window);
+    XSync(display_, False);
+    EXPECT_EQ(saver.Wait(), 0) << saver.Output();
+    const std::string ini = RunningSaver::ReadFile(dir_.File("MGLIDE.INI"));
+    EXPECT_NE(ini.find("\r\nstatus = USER_ESC\r\n"), std::string::npos) << ini;
+    EXPECT_NE(ini.find("\r\nframe_rate = 30\r\n"), std::string::npos) << ini;
+    std::filesystem::remove(dir_.File("MGLIDE.INI"));
+  }
 }
 
 TEST_F(HackMode, AWindowThatDoesNotExistIsRefused) {

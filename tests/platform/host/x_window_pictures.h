@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -70,27 +71,33 @@ inline std::set<Rgb> GreysOf(const std::vector<Rgb>& rgb) {
 }
 
 // What is wrong with the window as a 4:3 picture of the night scene centred
-// between black bars: "" when nothing is. The picture must show a bird grey;
-// nothing of the window's own background may be left anywhere.
+// between black bars: "" when nothing is. The picture must show a bird grey
+// and lights in its left and right eighths (the ground lights reach from edge
+// to edge); nothing of the window's own background, when it has one the
+// scene never shows, may be left anywhere.
 inline std::string LetterboxFault(const WindowPixels& window, const std::set<Rgb>& bird_greys,
-                                  Rgb background) {
+                                  std::optional<Rgb> background) {
   if (window.rgb.empty()) return "the window could not be read";
   const bool wide = window.width * 3 >= window.height * 4;
   const int w = wide ? window.height * 4 / 3 : window.width;
   const int h = wide ? window.height : window.width * 3 / 4;
   const int left = (window.width - w) / 2, top = (window.height - h) / 2;
-  bool grey_seen = false;
+  bool grey_seen = false, lit_left = false, lit_right = false;
   for (int y = 0; y < window.height; ++y) {
     for (int x = 0; x < window.width; ++x) {
       const Rgb c = window.At(x, y);
-      if (c == background) return "the window's background is still seen";
+      if (background && c == *background) return "the window's background is still seen";
       const bool in_picture = x >= left && x < left + w && y >= top && y < top + h;
-      if (!in_picture && !(c == Rgb{})) {
+      const bool lit = !(c == Rgb{});
+      if (!in_picture && lit) {
         return "a bar is not black at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
       }
       grey_seen = grey_seen || (in_picture && bird_greys.count(c) != 0);
+      lit_left = lit_left || (in_picture && lit && (x - left) * 8 < w);
+      lit_right = lit_right || (in_picture && lit && (x - left) * 8 >= w * 7);
     }
   }
+  if (!lit_left || !lit_right) return "the picture does not reach its width";
   return grey_seen ? "" : "no bird grey in the picture";
 }
 
