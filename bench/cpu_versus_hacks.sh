@@ -21,6 +21,8 @@
 #
 # MGLIDE_WHOLE_PAGES=1 in the environment measures mglide on its plain
 # whole-page presentation.
+# MGLIDE_FULL_SCREEN=--root measures mglide at 1920 x 1080 in hack mode, on
+# the root window as the hacks are, instead of full screen in its own window.
 set -euo pipefail
 
 MGLIDE=$(realpath "${1:-build/mglide}")
@@ -82,7 +84,7 @@ start() {
 start mglide 640x480 ./mglide
 start popsquares 640x480 "$HACKS/popsquares" --delay 50000 -geometry 640x480
 start swirl 640x480 "$HACKS/swirl" -geometry 640x480
-start mglide 1920x1080 ./mglide --fullscreen
+start mglide 1920x1080 ./mglide "${MGLIDE_FULL_SCREEN:---fullscreen}"
 start popsquares 1920x1080 "$HACKS/popsquares" --delay 50000 --root
 start swirl 1920x1080 "$HACKS/swirl" --root
 sleep 2

@@ -16,8 +16,6 @@
 #include <vector>
 
 #include "tests/desktop/ordinary_user.h"
-#include "tests/platform/host/picture_files.h"
-#include "tests/platform/host/xvfb_server.h"
 // Last: Xlib's macros (None, Bool, Status) would clash with names above.
 #include "tests/platform/host/x_window_pictures.h"
 
@@ -61,21 +59,15 @@ class XScreenSaverDaemon : public testing::Test {
     const char* built = std::getenv("MGLIDE_BIN");
     ASSERT_NE(built, nullptr) << "MGLIDE_BIN is not set";
     std::string why;
-    if (!server_.Start(why, "1920x1080x24")) GTEST_SKIP() << "no X server: " << why;
+    if (!server_.Start(why, "1920x1080")) GTEST_SKIP() << "no X server: " << why;
     // A copy the ordinary user may run but not write beside, as installed.
     bin_ = MakeOpenTempDir("mg_xss_bin_");
     home_ = MakeOpenTempDir("mg_xss_home_");
     GiveToOrdinaryUser(home_);
     fs::copy_file(built, bin_ / "mglide");
     std::ofstream(bin_ / "leaks.supp") << "leak:libdbus-1.so\n";
-    // The birds' greys, as the headless program shows them.
-    const std::string said = host::RunCommand("cd '" + bin_.string() +
-                                              "' && ./mglide --headless --frames=60 "
-                                              "--screenshot=headless.png 2>&1");
-    const host::PngContents shot = host::ReadPng((bin_ / "headless.png").string());
-    ASSERT_TRUE(shot.ok) << said;
-    bird_greys_ = host::GreysOf(shot.rgb);
-    fs::remove(bin_ / "MGLIDE.INI");
+    bird_greys_ = host::HeadlessBirdGreys(bin_.string());
+    ASSERT_FALSE(bird_greys_.empty());
     std::ofstream(home_ / ".xscreensaver")
         << "mode:\t\tone\nselected:\t0\nlock:\t\tFalse\nfade:\t\tFalse\nunfade:\t\tFalse\n"
            "splash:\t\tFalse\ntimeout:\t0:30:00\ndpmsEnabled:\tFalse\n"

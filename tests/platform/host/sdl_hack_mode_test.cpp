@@ -113,15 +113,8 @@ class HackMode : public testing::Test {
     // libdbus, which SDL's video start-up calls on, keeps a buffer it never
     // frees: a sanitized build's leak check leaves that one alone.
     std::ofstream(dir_.File("leaks.supp")) << "leak:libdbus-1.so\n";
-    // The birds' greys, as the headless program shows them.
-    const std::string said = RunCommand("cd '" + dir_.File("") +
-                                        "' && ./mglide --headless --frames=60 "
-                                        "--screenshot=headless.png 2>&1");
-    const PngContents shot = ReadPng(dir_.File("headless.png"));
-    ASSERT_TRUE(shot.ok) << said;
-    bird_greys_ = GreysOf(shot.rgb);
+    bird_greys_ = HeadlessBirdGreys(dir_.File(""));
     ASSERT_FALSE(bird_greys_.empty());
-    std::filesystem::remove(dir_.File("MGLIDE.INI"));
   }
   void TearDown() override {
     if (display_ != nullptr) XCloseDisplay(display_);

@@ -2,9 +2,6 @@
 // night scene shown at 4:3 with black bars, for the tests of hack mode.
 #pragma once
 
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <algorithm>
 #include <optional>
 #include <set>
@@ -13,6 +10,11 @@
 #include <vector>
 
 #include "platform/host/host.h"
+#include "tests/platform/host/picture_files.h"
+#include "tests/platform/host/xvfb_server.h"
+// Last: Xlib's macros (None, Bool, Status) would clash with names above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace host {
 
@@ -68,6 +70,16 @@ inline std::set<Rgb> GreysOf(const std::vector<Rgb>& rgb) {
     if (c.r == c.g && c.g == c.b && c.r != 0) greys.insert(c);
   }
   return greys;
+}
+
+// The birds' greys as the program shows them headless: `directory` holds a
+// copy of it, and gets back no file of the run. Empty when the run failed.
+inline std::set<Rgb> HeadlessBirdGreys(const std::string& directory) {
+  RunCommand("cd '" + directory + "' && ./mglide --headless --frames=60 --screenshot=greys.png");
+  const PngContents shot = ReadPng(directory + "/greys.png");
+  std::filesystem::remove(directory + "/greys.png");
+  std::filesystem::remove(directory + "/MGLIDE.INI");
+  return shot.ok ? GreysOf(shot.rgb) : std::set<Rgb>{};
 }
 
 // What is wrong with the window as a 4:3 picture of the night scene centred
