@@ -17,6 +17,8 @@
 
 #include "tests/desktop/ordinary_user.h"
 #include "tests/platform/host/xvfb_server.h"
+// Last: Xlib's macros (None, Bool, Status) would clash with names above.
+#include <X11/Xlib.h>
 
 namespace desktop_test {
 namespace {
@@ -181,6 +183,26 @@ pid_t ProcessOf(const fs::path& program) {
   return 0;
 }
 
+// Whether a top-level window has this title.
+bool HasWindowTitled(Display* display, const char* title) {
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  bool found = false;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0) {
+    return false;
+  }
+  for (unsigned int i = 0; i < count && !found; ++i) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) != 0 && name != nullptr) {
+      found = std::string(name) == title;
+      XFree(name);
+    }
+  }
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
 std::string CommandLineOf(pid_t pid) {
   std::string words = ReadFile("/proc/" + std::to_string(pid) + "/cmdline");
   std::replace(words.begin(), words.end(), '\0', ' ');
@@ -211,6 +233,15 @@ TEST_F(InstalledCopy, TheLauncherReadsTheSameSettingsFile) {
     saver = ProcessOf(Installed("bin/mglide"));
   }
   ASSERT_NE(saver, 0) << ReadFile(log);
+  // The saver is ended once it runs: its window is up, named as the
+  // launcher knows it.
+  Display* display = XOpenDisplay(server.display().c_str());
+  ASSERT_NE(display, nullptr);
+  for (int tries = 0; tries < 300 && !HasWindowTitled(display, "Moonglide"); ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  EXPECT_TRUE(HasWindowTitled(display, "Moonglide"));
+  XCloseDisplay(display);
   // (The program upper-cases its own arguments in place, as it always has.)
   EXPECT_EQ(CommandLineOf(saver),
             Installed("bin/mglide").string() + " --fullscreen -S -T0 -M1 -P0 -F33 ");

@@ -56,10 +56,10 @@ bool Await(Condition done) {
 class XScreenSaverDaemon : public testing::Test {
  protected:
   void SetUp() override {
-    const char* built = std::getenv("MGLIDE_BIN");
-    ASSERT_NE(built, nullptr) << "MGLIDE_BIN is not set";
     std::string why;
     if (!server_.Start(why, "1920x1080")) GTEST_SKIP() << "no X server: " << why;
+    const char* built = std::getenv("MGLIDE_BIN");
+    ASSERT_NE(built, nullptr) << "MGLIDE_BIN is not set";
     // A copy the ordinary user may run but not write beside, as installed.
     bin_ = MakeOpenTempDir("mg_xss_bin_");
     home_ = MakeOpenTempDir("mg_xss_home_");
