@@ -1,9 +1,13 @@
 #include "saver/config/ini_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "platform/dos/dos.h"
 #include "saver/config/dos_text.h"
@@ -85,6 +89,37 @@ bool FormatPath(char* out, const char* directory, const char* extension) {
   return length >= 0 && static_cast<size_t>(length) < kPathSize;
 }
 
+// Another writer's rewrite takes milliseconds; one that holds the lock for
+// longer than this is stuck or hostile, and the write is given up.
+constexpr int kLockTries = 2500;
+constexpr long kLockRetryNs = 2'000'000;
+
+bool LockExclusively(int descriptor) {
+  for (int tries = 0; tries < kLockTries; ++tries) {
+    if (flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+      return true;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) {
+      return false;
+    }
+    const timespec pause{0, kLockRetryNs};
+    nanosleep(&pause, nullptr);
+  }
+  errno = EWOULDBLOCK;
+  return false;
+}
+
+// Said once in the program's life: every later rewrite would fail alike.
+void ReportUnsaved(const char* path, int error) {
+  static bool reported = false;
+  if (reported) {
+    return;
+  }
+  reported = true;
+  std::fprintf(stderr, "mglide: the settings could not be saved: %s: %s (the file is kept as it was)\n",
+               path, std::strerror(error));
+}
+
 }  // namespace
 
 bool KeyMatches(const char* line, Key key) {
@@ -104,7 +139,7 @@ bool KeyMatches(const char* line, Key key) {
 }
 
 IniFile::IniFile(const char* programPath) {
-  if (!SplitDirectory(programPath, dir) || !FormatPath(iniPath, dir, ".INI") ||
+  if (programPath[0] == '\0' || !SplitDirectory(programPath, dir) || !FormatPath(iniPath, dir, ".INI") ||
       !FormatPath(tmpPath, dir, ".TMP")) {
     dir[0] = iniPath[0] = tmpPath[0] = '\0';
   }
@@ -112,6 +147,31 @@ IniFile::IniFile(const char* programPath) {
 
 IniFile::~IniFile() {
   CloseFile();
+}
+
+IniFile::WriterExclusion::WriterExclusion(IniFile& owner) : owner_(owner) {
+  if (owner_.lockHolds > 0) {
+    held_ = true;
+  } else {
+    owner_.lockDescriptor = open(owner_.dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    held_ = owner_.lockDescriptor >= 0 && LockExclusively(owner_.lockDescriptor);
+    if (!held_ && owner_.lockDescriptor >= 0) {
+      const int error = errno;
+      close(owner_.lockDescriptor);
+      owner_.lockDescriptor = -1;
+      errno = error;
+    }
+  }
+  if (held_) {
+    ++owner_.lockHolds;
+  }
+}
+
+IniFile::WriterExclusion::~WriterExclusion() {
+  if (held_ && --owner_.lockHolds == 0) {
+    close(owner_.lockDescriptor);  // which releases the lock
+    owner_.lockDescriptor = -1;
+  }
 }
 
 bool IniFile::BeginBatch() {
@@ -181,18 +241,34 @@ bool IniFile::GetLong(Key key, int32_t& number) {
 
 void IniFile::SetValue(Key key, const char* text) {
   EndBatch();  // a write never joins a batch of reads
+  if (!PathsUsable()) {
+    return;
+  }
+  const WriterExclusion exclusion(*this);
+  if (!exclusion.Held()) {
+    ReportUnsaved(dir, errno);
+    return;
+  }
   if (!Open()) {
     return;
   }
-  std::FILE* temporary = std::fopen(tmpPath, "wb");
+  std::FILE* temporary = CreateTemporary();
   if (temporary == nullptr) {
+    const int error = errno;
     CloseFile();
+    ReportUnsaved(tmpPath, error);
     return;
   }
   bool replaced = false;
   const bool copied = CopyReplacing(temporary, key, text, replaced);
+  const int copyError = errno;
   CloseFile();
-  CommitTemporary(temporary, copied && replaced);
+  if (!copied) {
+    CommitTemporary(temporary, false);
+    ReportUnsaved(tmpPath, copyError);
+  } else if (!CommitTemporary(temporary, replaced) && replaced) {
+    ReportUnsaved(tmpPath, errno);
+  }
 }
 
 bool IniFile::CopyReplacing(std::FILE* temporary, Key key, const char* text, bool& replaced) {
@@ -215,12 +291,41 @@ bool IniFile::CopyReplacing(std::FILE* temporary, Key key, const char* text, boo
   return std::ferror(file) == 0;
 }
 
-void IniFile::CommitTemporary(std::FILE* temporary, bool complete) {
-  bool stored = complete && std::fflush(temporary) == 0 && fsync(fileno(temporary)) == 0;
-  stored = std::fclose(temporary) == 0 && stored;
-  if (!stored || std::rename(tmpPath, iniPath) != 0) {
-    std::remove(tmpPath);
+std::FILE* IniFile::CreateTemporary() {
+  if (unlink(tmpPath) != 0 && errno != ENOENT) {
+    return nullptr;  // a directory of that name, or no right to remove it
   }
+  const int descriptor =
+      open(tmpPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (descriptor < 0) {
+    return nullptr;
+  }
+  std::FILE* temporary = fdopen(descriptor, "wb");
+  if (temporary == nullptr) {
+    const int error = errno;
+    close(descriptor);
+    unlink(tmpPath);
+    errno = error;
+  }
+  return temporary;
+}
+
+bool IniFile::CommitTemporary(std::FILE* temporary, bool complete) {
+  bool stored = complete && std::fflush(temporary) == 0 && fsync(fileno(temporary)) == 0;
+  int error = errno;
+  if (std::fclose(temporary) != 0 && stored) {
+    stored = false;
+    error = errno;
+  }
+  if (stored && std::rename(tmpPath, iniPath) != 0) {
+    stored = false;
+    error = errno;
+  }
+  if (!stored) {
+    unlink(tmpPath);  // never a directory: the copy is the file made above
+    errno = error;
+  }
+  return stored;
 }
 
 void IniFile::SetBool(Key key, int16_t flag) {

@@ -33,8 +33,9 @@ bool KeyMatches(const char* line, Key key);
 class IniFile {
  public:
   // Derives the directory from the program's own path; the settings file is
-  // MGLIDE.INI and its temporary copy MGLIDE.TMP there. A path that does not
-  // fit leaves the paths empty: the file then cannot be opened.
+  // MGLIDE.INI and its temporary copy MGLIDE.TMP there. An empty path (the
+  // program's own could not be had) or one that does not fit leaves the
+  // paths empty: the file then cannot be opened, and nothing is written.
   explicit IniFile(const char* programPath);
   virtual ~IniFile();
   IniFile(const IniFile&) = delete;
@@ -61,6 +62,9 @@ class IniFile {
   bool GetLong(Key key, int32_t& number);
 
   // Replaces the value of the key's first line; a missing key is never added.
+  // Writers in the same directory take turns: each rewrite is one whole
+  // result. A rewrite that fails keeps the old file and says so on standard
+  // error, once in the program's life.
   void SetValue(Key key, const char* text);
   void SetBool(Key key, int16_t flag);  // "y" for exactly 1, else "n"
   void SetInt(Key key, int16_t number);
@@ -79,11 +83,35 @@ class IniFile {
   // opened (a directory or a device would read as junk or block).
   bool OpenForReading();
   void CloseFile();
+
+  // Holds every other writer of the program's directory off while it lives
+  // (an advisory lock on the directory, taken in turn by every rewrite and
+  // every creation of the default file). A holder may take it again: only
+  // the outermost hold locks and unlocks.
+  class WriterExclusion {
+   public:
+    explicit WriterExclusion(IniFile& owner);
+    ~WriterExclusion();
+    WriterExclusion(const WriterExclusion&) = delete;
+    WriterExclusion& operator=(const WriterExclusion&) = delete;
+    bool Held() const { return held_; }
+
+   private:
+    IniFile& owner_;
+    bool held_ = false;
+  };
+
+  // Creates the temporary copy anew for writing. A leftover copy is removed
+  // first, never opened, and the new one is made exclusively, so a link,
+  // FIFO or device planted under its name is neither written through nor
+  // waited on. Null when it cannot be made, errno telling why.
+  std::FILE* CreateTemporary();
   // Ends a write into the temporary copy: flushes it to the disk and closes
   // it; then, when the copy is complete (`complete` and every write went
   // through), renames it over the settings file in one step, so the old file
   // stays whole until the new one is. Otherwise deletes the copy.
-  void CommitTemporary(std::FILE* temporary, bool complete);
+  // True when the copy replaced the file; otherwise errno tells why.
+  bool CommitTemporary(std::FILE* temporary, bool complete);
 
   std::FILE* file = nullptr;  // the settings file while it is open for reading
   int16_t batchOpen = 0;
@@ -92,6 +120,9 @@ class IniFile {
   char dir[kPathSize] = {};
 
  private:
+  int lockDescriptor = -1;  // the directory, while writers are held off
+  int lockHolds = 0;
+
   // Copies the settings file into `temporary`, the first piece that matches
   // the key cut after its "=" and continued with " text\n". Returns false when
   // a read or write failed; `replaced` tells whether a piece matched.

@@ -214,15 +214,27 @@ bool SettingsFile::Open() {
   if (!PathsUsable()) {
     return false;
   }
-  struct stat status {};
-  if (stat(iniPath, &status) != 0 && errno == ENOENT) {
-    // Written through the temporary copy, so that a full disk never leaves a
-    // partial default file behind.
-    if (std::FILE* temporary = std::fopen(tmpPath, "wb")) {
-      CommitTemporary(temporary, WriteDefaultFile(temporary));
-    }
+  if (IniFileAbsent()) {
+    CreateDefaultFile();
   }
   return OpenForReading();
+}
+
+// Written through the temporary copy, so that a full disk never leaves a
+// partial default file behind; another instance may have made it meanwhile.
+void SettingsFile::CreateDefaultFile() {
+  const WriterExclusion exclusion(*this);
+  if (!exclusion.Held() || !IniFileAbsent()) {
+    return;
+  }
+  if (std::FILE* temporary = CreateTemporary()) {
+    CommitTemporary(temporary, WriteDefaultFile(temporary));
+  }
+}
+
+bool SettingsFile::IniFileAbsent() const {
+  struct stat status {};
+  return stat(iniPath, &status) != 0 && errno == ENOENT;
 }
 
 void SettingsFile::Load() {

@@ -23,6 +23,10 @@ class SettingsFile : public IniFile {
   void Save() override;
   void Remove() override;
   void Snapshot() override;
+
+ private:
+  void CreateDefaultFile();
+  bool IniFileAbsent() const;
 };
 
 // The default file's text, written in text mode. False when a write failed.

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <utility>
@@ -79,6 +80,33 @@ SaverRun SaverInTempDir::RunAsUser(const std::string& user, const std::filesyste
   const std::vector<std::string> headless = HeadlessWords(program, arguments);
   words.insert(words.end(), headless.begin(), headless.end());
   return Spawn(words, TheEnvironment());
+}
+
+SaverRun SaverInTempDir::RunDeleted(const std::vector<std::string>& arguments) const {
+  std::vector<std::string> words = HeadlessWords(Program(), arguments);
+  std::vector<char*> argv;
+  for (std::string& word : words) {
+    argv.push_back(word.data());
+  }
+  argv.push_back(nullptr);
+  const int program = open(Program().c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_GE(program, 0);
+  std::filesystem::remove(Program());
+  const std::string out = (elsewhere_ / "stdout").string();
+  const std::string err = (elsewhere_ / "stderr").string();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int outFile = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const int errFile = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (outFile < 0 || errFile < 0 || dup2(outFile, 1) < 0 || dup2(errFile, 2) < 0 ||
+        chdir(elsewhere_.c_str()) != 0) {
+      _exit(127);
+    }
+    fexecve(program, argv.data(), environ);
+    _exit(127);
+  }
+  close(program);
+  return Finish(pid);
 }
 
 SaverRun SaverInTempDir::RunWithoutAWindow(const std::vector<std::string>& arguments) const {

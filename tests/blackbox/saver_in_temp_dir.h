@@ -24,6 +24,7 @@ class SaverInTempDir {
   SaverInTempDir& operator=(const SaverInTempDir&) = delete;
 
   const std::filesystem::path& dir() const { return dir_; }
+  const std::filesystem::path& workingDir() const { return elsewhere_; }
   std::filesystem::path Program() const { return dir_ / "mglide"; }
   std::filesystem::path Ini() const { return dir_ / "MGLIDE.INI"; }
   std::filesystem::path Tmp() const { return dir_ / "MGLIDE.TMP"; }
@@ -39,6 +40,9 @@ class SaverInTempDir {
   SaverRun RunAsUser(const std::string& user, const std::filesystem::path& program,
                      const std::vector<std::string>& arguments,
                      const std::vector<std::string>& variables = {}) const;
+  // Deletes the copy, then runs it from the file it was (so its own real
+  // path cannot be had), headless with `arguments`.
+  SaverRun RunDeleted(const std::vector<std::string>& arguments) const;
   // Runs the copy on the SDL host where it cannot open a window (no display
   // to reach), so that entering graphics mode fails.
   SaverRun RunWithoutAWindow(const std::vector<std::string>& arguments) const;

@@ -3,6 +3,7 @@
 // out of order are lost, and bad or unusable files never crash the program
 // or lose the file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -131,14 +132,89 @@ TEST(SettingsFileRun, BadFilesNeitherCrashNorGetLost) {
   }
 }
 
-TEST(SettingsFileRun, AFailedRewriteLeavesTheFileByteForByte) {
-  SaverInTempDir saver;
+// The temporary copy is made anew by every rewrite: whatever stands under
+// its name is removed unopened (a link is not written through, a FIFO not
+// waited on), or, when it cannot be removed, the settings are not saved, the
+// old file is kept and the program says so once.
+TEST(SettingsFileRun, WhateverStandsAsTheTemporaryCopyIsNeverUsed) {
+  struct Case {
+    const char* name;
+    void (*plant)(const std::filesystem::path& tmp, const std::filesystem::path& victim);
+    bool saved;
+  };
+  using Path = std::filesystem::path;
+  const Case cases[] = {
+      {"a leftover file", [](const Path& tmp, const Path&) { std::ofstream(tmp) << "old"; }, true},
+      {"a link to a file outside",
+       [](const Path& tmp, const Path& victim) { std::filesystem::create_symlink(victim, tmp); },
+       true},
+      {"a dangling link",
+       [](const Path& tmp, const Path& victim) {
+         std::filesystem::create_symlink(victim.string() + ".missing", tmp);
+       },
+       true},
+      {"a link to a full disk",
+       [](const Path& tmp, const Path&) { std::filesystem::create_symlink("/dev/full", tmp); },
+       true},
+      {"a FIFO", [](const Path& tmp, const Path&) { ASSERT_EQ(mkfifo(tmp.c_str(), 0600), 0); },
+       true},
+      {"a directory", [](const Path& tmp, const Path&) { std::filesystem::create_directory(tmp); },
+       false},
+  };
   const std::string before = Defaults({{"\nbirds = 2", "\nbirds = 50"}});
-  saver.WriteIni(before);
-  std::filesystem::create_directory(saver.Tmp());  // the temporary copy cannot be made
-  const SaverRun run = saver.Run({"-F30", kEscSoon});
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(saver.ReadIni(), before);
+  const std::string saved =
+      Defaults({kStatusEsc, {"\nbirds = 2", "\nbirds = 32"}, {"frame_rate = 20", "frame_rate = 30"}});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SaverInTempDir saver;
+    saver.WriteIni(before);
+    const std::filesystem::path victim = saver.dir().parent_path() /
+                                         (saver.dir().filename().string() + ".victim");
+    test_files::WriteBytes(victim, "the victim's own bytes");
+    c.plant(saver.Tmp(), victim);
+    const SaverRun run = saver.Run({"-F30", kEscSoon});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(test_files::ReadBytes(victim), "the victim's own bytes");
+    std::filesystem::remove(victim);
+    EXPECT_FALSE(std::filesystem::is_symlink(saver.Ini()));
+    if (c.saved) {
+      EXPECT_EQ(run.err, "");
+      EXPECT_EQ(saver.ReadIni(), saved);
+      EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(saver.Tmp())));
+    } else {
+      EXPECT_EQ(run.err, "mglide: the settings could not be saved: " + saver.Tmp().string() +
+                             ": Is a directory (the file is kept as it was)\n");
+      EXPECT_EQ(saver.ReadIni(), before);
+    }
+  }
+}
+
+// Two instances in one directory take turns at every rewrite, so the file is
+// always one whole result: a rewrite of a 5 MB file takes long enough for two
+// unguarded writers to cut each other's copy off.
+TEST(SettingsFileRun, InstancesInOneDirectoryNeverTearTheFile) {
+  std::string padding;
+  while (padding.size() < 5'000'000) {
+    padding += "; " + std::string(60, 'p') + "\r\n";
+  }
+  const std::string before = Defaults({{"[messages]\r\n", "[messages]\r\n" + padding}});
+  const std::string after = Defaults({kStatusEsc,
+                                      {"[messages]\r\n", "[messages]\r\n" + padding},
+                                      {"frame_rate = 20", "frame_rate = 30"}});
+  SaverInTempDir saver;
+  for (int pair = 0; pair < 3; ++pair) {
+    SCOPED_TRACE(pair);
+    saver.WriteIni(before);
+    const pid_t first = saver.Start({"-F30", kEscSoon});
+    const pid_t second = saver.Start({"-F30", kEscSoon});
+    for (const pid_t pid : {first, second}) {
+      const SaverRun run = saver.Finish(pid);
+      EXPECT_EQ(run.exitCode, 0);
+      EXPECT_EQ(run.err, "");
+    }
+    EXPECT_TRUE(saver.ReadIni() == after) << "the file was torn";
+    EXPECT_FALSE(std::filesystem::exists(saver.Tmp()));
+  }
 }
 
 TEST(SettingsFileRun, ResetAllOptionsStartsAgainFromTheDefaultsWithTheSameCommandLine) {

@@ -74,6 +74,22 @@ TEST(Startup, WithoutAUsableSettingsFileTheProgramRunsOnItsDefaults) {
   EXPECT_FALSE(std::filesystem::exists(saver.Tmp()));
 }
 
+// Without its own real path (the program file deleted as it starts) the
+// program cannot know where its settings file belongs: it runs on its
+// defaults and writes nothing, neither beside where it was nor in the working
+// directory.
+TEST(Startup, WithoutItsOwnPathTheProgramRunsOnItsDefaultsAndWritesNothing) {
+  SaverInTempDir saver;
+  const SaverRun run = saver.RunDeleted({"-F30", "--frames=3"});
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, "");
+  EXPECT_TRUE(std::filesystem::is_empty(saver.dir()));
+  for (const char* name : {"MGLIDE.INI", "MGLIDE.TMP"}) {
+    EXPECT_FALSE(std::filesystem::exists(saver.workingDir() / name)) << name;
+  }
+}
+
 // Graphics mode that cannot be entered is fatal: the text on standard
 // output, exit code 255, and nothing saved (the command line's -F30 is not
 // written back, the status key is not touched).

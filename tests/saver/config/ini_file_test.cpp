@@ -11,6 +11,7 @@
 
 #include "saver/config/settings_file.h"
 #include "tests/file_bytes.h"
+#include "tests/saver/config/full_disk.h"
 #include "tests/saver/config/program_dir.h"
 
 namespace saver {
@@ -287,12 +288,14 @@ TEST_F(IniFileTest, FailedRewriteLeavesTheFileIntact) {
   EXPECT_TRUE(std::filesystem::is_directory(dir.Tmp()));
   std::filesystem::remove(dir.Tmp());
 
-  // A full disk: every byte written to the copy is refused when it is flushed.
-  std::filesystem::create_symlink("/dev/full", dir.Tmp());
-  ini.SetValue(Key::birds, "9");
-  ASSERT_FALSE(std::filesystem::is_symlink(dir.Ini()));
+  // A full disk: the copy may grow to 8 bytes only, so its last writes and
+  // the flush are refused.
+  {
+    const testing::FullDisk fullDisk(8);
+    ini.SetValue(Key::birds, "9");
+  }
   EXPECT_EQ(dir.ReadIni(), contents);
-  EXPECT_FALSE(std::filesystem::is_symlink(dir.Tmp()));
+  EXPECT_FALSE(std::filesystem::exists(dir.Tmp()));
 }
 
 TEST_F(IniFileTest, ASettingsFileThatIsADirectoryIsNeitherReadNorReplaced) {
@@ -305,14 +308,24 @@ TEST_F(IniFileTest, ASettingsFileThatIsADirectoryIsNeitherReadNorReplaced) {
   EXPECT_FALSE(std::filesystem::exists(dir.Tmp()));
 }
 
-TEST_F(IniFileTest, AProgramPathTooLongForTheHostOpensNothing) {
+// A program path too long for the host, or none at all (the program's own
+// real path could not be had): nothing is read, and nothing written in the
+// working directory either.
+TEST_F(IniFileTest, AProgramPathThatCannotBeUsedOpensNothing) {
   const std::string deep = dir.path().string() + "/" + std::string(5000, 'd') + "/mglide";
-  SettingsFile tooLong(deep.c_str());
-  EXPECT_STREQ(tooLong.IniPath(), "");
-  char value[kValueSize] = "untouched";
-  EXPECT_FALSE(tooLong.GetValue(Key::birds, value));
-  tooLong.SetValue(Key::birds, "9");
-  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  const std::filesystem::path workingDir = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  for (const std::string& path : {deep, std::string()}) {
+    SCOPED_TRACE(path.size());
+    SettingsFile unusable(path.c_str());
+    EXPECT_STREQ(unusable.IniPath(), "");
+    char value[kValueSize] = "untouched";
+    EXPECT_FALSE(unusable.GetValue(Key::birds, value));
+    unusable.Load();
+    unusable.SetValue(Key::birds, "9");
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+  }
+  std::filesystem::current_path(workingDir);
 }
 
 }  // namespace

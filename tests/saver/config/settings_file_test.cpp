@@ -12,6 +12,7 @@
 #include "saver/core/settings.h"
 #include "tests/file_bytes.h"
 #include "tests/saver/config/default_settings_file.h"
+#include "tests/saver/config/full_disk.h"
 #include "tests/saver/config/program_dir.h"
 
 namespace saver {
@@ -48,10 +49,12 @@ TEST_F(SettingsFileTest, FirstOpenCreatesTheDefaultFile) {
 // The default file is written through the temporary copy: a disk that fills
 // up while it is written leaves no settings file rather than a partial one.
 TEST_F(SettingsFileTest, ADefaultFileThatCannotBeStoredIsNotCreated) {
-  std::filesystem::create_symlink("/dev/full", dir.Tmp());
-  EXPECT_FALSE(file.BeginBatch());
+  {
+    const testing::FullDisk fullDisk(1000);
+    EXPECT_FALSE(file.BeginBatch());
+  }
   ASSERT_FALSE(std::filesystem::exists(dir.Ini()));
-  EXPECT_FALSE(std::filesystem::is_symlink(dir.Tmp()));
+  EXPECT_FALSE(std::filesystem::exists(dir.Tmp()));
   EXPECT_TRUE(file.BeginBatch());  // the disk has room again
   file.EndBatch();
   EXPECT_EQ(dir.ReadIni(), kDefaultSettingsFile);
