@@ -15,6 +15,7 @@ namespace {
 
 // The classic library's table holds 32 exit functions.
 constexpr size_t kMaxExitFunctions = 32;
+constexpr int kOutputLostCode = 1;
 std::array<void (*)(), kMaxExitFunctions> exit_functions{};
 size_t exit_function_count = 0;
 
@@ -61,12 +62,14 @@ bool host_exit_requested() {
 }
 
 // Exit functions run last registered first; each leaves the table before it
-// runs, so one that ends the program itself does not run again.
+// runs, so one that ends the program itself does not run again. A run that
+// ended well but lost an output file (a recording, a log, a screenshot)
+// ends with status 1, so that a caller does not take the file for made.
 void exit(int code) {
   while (exit_function_count > 0) exit_functions[--exit_function_count]();
-  pc::TheMachine().host().Shutdown();
+  const bool outputs_written = pc::TheMachine().host().Shutdown();
   std::fflush(nullptr);
-  std::exit(code);
+  std::exit(code == 0 && !outputs_written ? kOutputLostCode : code);
 }
 
 }  // namespace dos

@@ -101,11 +101,15 @@ void GifRecorder::AddFrame(const Picture& picture, uint64_t shown_at_ms) {
   pending_since_ms_ = shown_at_ms;
 }
 
-void GifRecorder::Finish(uint64_t end_ms) {
+bool GifRecorder::Finish(uint64_t end_ms) {
   if (pending_) WritePending(end_ms);
   pending_.reset();
   std::string error;
-  if (!writer_.Close(error)) std::fprintf(stderr, "mglide: %s\n", error.c_str());
+  if (!writer_.Close(error)) {
+    std::fprintf(stderr, "mglide: %s\n", error.c_str());
+    failed_ = true;
+  }
+  return !failed_;
 }
 
 // A frame longer than the longest GIF delay is written more than once.
@@ -123,6 +127,7 @@ void GifRecorder::WritePending(uint64_t until_ms) {
 void GifRecorder::Fail() {
   std::string error;
   writer_.Close(error);
+  failed_ = true;
   std::fprintf(stderr, "mglide: the recording could not be written and stops here\n");
   pending_.reset();
 }

@@ -42,8 +42,9 @@ class GifRecorder {
   void AddFrame(const Picture& picture, uint64_t shown_at_ms);
   // True while the file is open and nothing has failed: frames are wanted.
   bool Recording() const { return writer_.IsOpen(); }
-  // Writes the last frame, shown until `end_ms`, and closes the file.
-  void Finish(uint64_t end_ms);
+  // Writes the last frame, shown until `end_ms`, and closes the file. False
+  // when the recording could not be written whole (said on standard error).
+  bool Finish(uint64_t end_ms);
 
  private:
   void WritePending(uint64_t until_ms);
@@ -53,6 +54,7 @@ class GifRecorder {
   std::unique_ptr<Picture> pending_;  // on screen since pending_since_ms_, not yet written
   uint64_t pending_since_ms_ = 0;
   uint64_t carry_ms_ = 0;
+  bool failed_ = false;
 };
 
 }  // namespace host

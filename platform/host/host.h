@@ -111,8 +111,10 @@ class Host {
   // Serial ports 1..4 that exist on this host.
   virtual bool SerialPresent(int port) const = 0;
 
-  // The program ends (orderly or fatal): flush recordings and logs.
-  virtual void Shutdown() = 0;
+  // The program ends (orderly or fatal): flush recordings and logs. False
+  // when an output file could not be written whole (the host has said so
+  // on standard error).
+  virtual bool Shutdown() = 0;
 };
 
 }  // namespace host

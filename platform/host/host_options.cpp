@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <limits>
 #include <string_view>
 
 #include "platform/host/decimal.h"
@@ -12,6 +13,12 @@ namespace host {
 namespace {
 
 using ApplyOption = bool (*)(std::string_view value, HostOptionsParse& parse);
+
+// The calendar time of the virtual clock is the epoch plus the clock's
+// seconds, which reach UINT64_MAX / 1000; later epochs would overflow it.
+constexpr int64_t kLatestEpoch =
+    std::numeric_limits<int64_t>::max() -
+    static_cast<int64_t>(std::numeric_limits<uint64_t>::max() / 1000);
 
 struct OptionSpec {
   std::string_view name;        // without the leading "--"
@@ -57,7 +64,9 @@ constexpr std::array<OptionSpec, 17> kOptions{{
        return ParseDecimal(v, p.options.frame_cost_ms);
      }},
     {"epoch", "SECONDS", "headless: calendar time at which the virtual clock starts",
-     [](std::string_view v, HostOptionsParse& p) { return ParseDecimal(v, p.options.epoch_s); }},
+     [](std::string_view v, HostOptionsParse& p) {
+       return ParseDecimal(v, p.options.epoch_s) && p.options.epoch_s <= kLatestEpoch;
+     }},
     {"com1", "DEVICE", "window host: the serial device behind COM1", SetComDevice<1>},
     {"com2", "DEVICE", "window host: the serial device behind COM2", SetComDevice<2>},
     {"com3", "DEVICE", "window host: the serial device behind COM3", SetComDevice<3>},

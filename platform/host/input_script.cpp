@@ -1,8 +1,12 @@
 #include "platform/host/input_script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstring>
 #include <type_traits>
 
 #include "platform/host/decimal.h"
@@ -11,6 +15,9 @@ namespace host {
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r";
+// A script longer than this is not a script a person wrote (nor a sane
+// generated one): a device or a runaway file.
+constexpr std::size_t kLongestScriptBytes = std::size_t{16} << 20;
 
 std::string_view Trim(std::string_view text) {
   const std::size_t first = text.find_first_not_of(kBlanks);
@@ -194,6 +201,46 @@ bool ParseEventLine(std::string_view line, ScriptEvent& event, std::string& erro
   return false;
 }
 
+// Reads a whole regular file of at most kLongestScriptBytes. The open does
+// not wait for a FIFO's writer; the reads stop at the limit even if the file
+// grows meanwhile.
+bool ReadOpenScript(int descriptor, std::string& contents, std::string& why) {
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  if (!S_ISREG(status.st_mode)) {
+    why = "not a regular file";
+    return false;
+  }
+  std::array<char, 65536> buffer{};
+  for (;;) {
+    const ssize_t count = read(descriptor, buffer.data(), buffer.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      why = std::strerror(errno);
+      return false;
+    }
+    if (count == 0) return true;
+    contents.append(buffer.data(), static_cast<std::size_t>(count));
+    if (contents.size() > kLongestScriptBytes) {
+      why = "longer than 16 MB";
+      return false;
+    }
+  }
+}
+
+bool ReadScriptFile(const std::string& path, std::string& contents, std::string& error) {
+  const int descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  std::string why = std::strerror(errno);
+  const bool read_whole = descriptor >= 0 && ReadOpenScript(descriptor, contents, why);
+  if (descriptor >= 0) close(descriptor);
+  if (read_whole) return true;
+  error = path + ": cannot read the input script: " + why;
+  return false;
+}
+
 }  // namespace
 
 bool ParseInputScript(std::string_view text, InputScript& script, ScriptError& error) {
@@ -217,15 +264,10 @@ bool ParseInputScript(std::string_view text, InputScript& script, ScriptError& e
 }
 
 bool LoadInputScript(const std::string& path, InputScript& script, std::string& error) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    error = path + ": cannot read the input script";
-    return false;
-  }
-  std::ostringstream contents;
-  contents << file.rdbuf();
+  std::string contents;
+  if (!ReadScriptFile(path, contents, error)) return false;
   ScriptError script_error;
-  if (!ParseInputScript(contents.str(), script, script_error)) {
+  if (!ParseInputScript(contents, script, script_error)) {
     error = path + ":" + std::to_string(script_error.line) + ": " + script_error.message;
     return false;
   }

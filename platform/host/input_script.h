@@ -85,8 +85,9 @@ struct ScriptError {
 // Parses a whole script; on failure returns false with the first bad line.
 bool ParseInputScript(std::string_view text, InputScript& script, ScriptError& error);
 
-// Reads and parses the script file. The error names the file, and the line
-// for a malformed one ("a.txt:3: unknown key name \"Foo\"").
+// Reads and parses the script file: a regular file of at most 16 MB. The
+// error names the file, and the line for a malformed one
+// ("a.txt:3: unknown key name \"Foo\"").
 bool LoadInputScript(const std::string& path, InputScript& script, std::string& error);
 
 }  // namespace host

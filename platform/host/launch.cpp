@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <utility>
 
@@ -18,6 +19,16 @@ namespace host {
 namespace {
 
 constexpr int kRefusedStatus = 2;
+constexpr int kFatalStatus = 255;
+
+// Memory the host cannot have ends the program as the program's own
+// allocations do: its message on standard output and status 255. Nothing
+// more is allocated, written or saved on the way out.
+[[noreturn]] void OutOfMemory() {
+  std::fputs("Out of memory", stdout);
+  std::fflush(stdout);
+  std::_Exit(kFatalStatus);
+}
 
 [[noreturn]] void Refuse(const std::string& reason) {
   std::fprintf(stderr, "mglide: %s\n", reason.c_str());
@@ -47,6 +58,7 @@ std::unique_ptr<Host> MakeHost(const HostOptions& options) {
 }  // namespace
 
 void StartHost(int& argc, char** argv) {
+  std::set_new_handler(OutOfMemory);
   const HostOptionsParse parse = ParseHostOptions(argc, argv);
   if (!parse.error.empty()) Refuse(parse.error);
   if (parse.help) {

@@ -3,6 +3,9 @@
 #include <png.h>
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 namespace host {
 
@@ -19,13 +22,24 @@ bool WritePng(const std::string& path, const Picture& picture, std::string& erro
   image.height = kScreenHeight;
   image.format = PNG_FORMAT_RGB_COLORMAP;
   image.colormap_entries = static_cast<png_uint_32>(picture.colours.size());
-  if (png_image_write_to_file(&image, path.c_str(), 0, picture.pixels.data(), kScreenWidth,
-                              colour_map.data()) == 0) {
-    error = path + ": cannot write the screenshot: " + image.message;
-    png_image_free(&image);
+  // Written through a stream of our own: libpng's own file writer deletes
+  // the path when a write fails, which would take a device such as
+  // /dev/full with it.
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (file == nullptr) {
+    error = path + ": cannot write the screenshot: " + std::strerror(errno);
     return false;
   }
-  return true;
+  const bool encoded = png_image_write_to_stdio(&image, file, 0, picture.pixels.data(),
+                                                kScreenWidth, colour_map.data()) != 0;
+  const bool flushed = encoded && std::fflush(file) == 0 && std::ferror(file) == 0;
+  const int write_error = errno;
+  const bool closed = std::fclose(file) == 0;
+  if (encoded && flushed && closed) return true;
+  error = path + ": cannot write the screenshot: " +
+          (!encoded ? std::string(image.message) : std::strerror(flushed ? errno : write_error));
+  png_image_free(&image);
+  return false;
 }
 
 }  // namespace host

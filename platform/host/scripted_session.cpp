@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "platform/host/output_file_check.h"
 #include "platform/host/png_writer.h"
 
 namespace host {
@@ -16,6 +17,9 @@ ScriptedSession::ScriptedSession(const HostOptions& options, InputScript script)
       shown_(std::make_unique<Picture>()) {}
 
 bool ScriptedSession::OpenOutputs(std::string& error) {
+  if (!screenshot_file_.empty() && !CheckWritable(screenshot_file_, "screenshot", error)) {
+    return false;
+  }
   if (!record_file_.empty() && !recorder_.Open(record_file_, error)) return false;
   return log_file_.empty() || speaker_log_.Open(log_file_, error);
 }
@@ -34,17 +38,23 @@ void ScriptedSession::Play(uint64_t now_ms, InputSink& sink) {
   player_.Play(frames_shown_, now_ms, *shown_, sink);
 }
 
-void ScriptedSession::SaveExitScreenshot(const Picture& last_shown) const {
+void ScriptedSession::SaveExitScreenshot(const Picture& last_shown) {
   if (screenshot_file_.empty()) return;
   std::string error;
   if (!WritePng(screenshot_file_, last_shown, error)) {
     std::fprintf(stderr, "mglide: %s\n", error.c_str());
+    outputs_lost_ = true;
   }
 }
 
-void ScriptedSession::Finish(uint64_t now_ms) {
-  recorder_.Finish(now_ms);
-  speaker_log_.Close();
+bool ScriptedSession::Finish(uint64_t now_ms) {
+  std::string error;
+  if (!recorder_.Finish(now_ms)) outputs_lost_ = true;
+  if (!speaker_log_.Close(error)) {
+    std::fprintf(stderr, "mglide: %s\n", error.c_str());
+    outputs_lost_ = true;
+  }
+  return !outputs_lost_;
 }
 
 }  // namespace host

@@ -24,8 +24,8 @@ class ScriptedSession {
  public:
   ScriptedSession(const HostOptions& options, InputScript script);
 
-  // Creates the --record and --log files; false with the reason if one
-  // cannot be created.
+  // Creates the --record and --log files and checks that the --screenshot
+  // file can be written; false with the reason if one cannot.
   bool OpenOutputs(std::string& error);
 
   // The host showed a frame at `now_ms` on its clock. `picture` is looked at
@@ -41,10 +41,11 @@ class ScriptedSession {
   bool FramesDone() const { return frames_limit_ && frames_shown_ >= *frames_limit_; }
   void Tone(uint64_t now_ms, uint32_t hz) { speaker_log_.Tone(now_ms, hz); }
   // Graphics mode is left: the --screenshot file shows `last_shown`.
-  void SaveExitScreenshot(const Picture& last_shown) const;
+  void SaveExitScreenshot(const Picture& last_shown);
   // The program ends at `now_ms`: the recording's last frame is written and
-  // the files are closed. A second call changes nothing.
-  void Finish(uint64_t now_ms);
+  // the files are closed. False when an output could not be written whole
+  // (said on standard error). A second call changes nothing.
+  bool Finish(uint64_t now_ms);
 
   // Only a recording and a script screenshot still to come look at the
   // shown frames; the screenshot at exit gets its own scan-out.
@@ -63,6 +64,7 @@ class ScriptedSession {
   std::unique_ptr<Picture> shown_;
   GifRecorder recorder_;
   SpeakerLog speaker_log_;
+  bool outputs_lost_ = false;  // an output file could not be written
 };
 
 }  // namespace host

@@ -7,7 +7,8 @@
 namespace host {
 
 SpeakerLog::~SpeakerLog() {
-  Close();
+  std::string ignored;
+  Close(ignored);
 }
 
 bool SpeakerLog::Open(const std::string& path, std::string& error) {
@@ -16,6 +17,7 @@ bool SpeakerLog::Open(const std::string& path, std::string& error) {
     error = path + ": cannot create the speaker log: " + std::strerror(errno);
     return false;
   }
+  path_ = path;
   return true;
 }
 
@@ -29,10 +31,15 @@ void SpeakerLog::Tone(uint64_t now_ms, uint32_t hz) {
   }
 }
 
-void SpeakerLog::Close() {
-  if (file_ == nullptr) return;
-  std::fclose(file_);
+bool SpeakerLog::Close(std::string& error) {
+  if (file_ == nullptr) return true;
+  const bool written = std::ferror(file_) == 0 && std::fflush(file_) == 0;
+  const int write_error = errno;
+  const bool closed = std::fclose(file_) == 0;
   file_ = nullptr;
+  if (written && closed) return true;
+  error = path_ + ": cannot write the speaker log: " + std::strerror(written ? errno : write_error);
+  return false;
 }
 
 }  // namespace host

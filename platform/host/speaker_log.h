@@ -19,10 +19,12 @@ class SpeakerLog {
   // The speaker now plays `hz` (0: silent). A call that changes nothing
   // (sound at the pitch already playing, nosound while silent) is no change.
   void Tone(uint64_t now_ms, uint32_t hz);
-  void Close();
+  // False, with the reason, when a line could not be written.
+  bool Close(std::string& error);
 
  private:
   std::FILE* file_ = nullptr;
+  std::string path_;
   uint32_t hz_ = 0;
 };
 

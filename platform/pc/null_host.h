@@ -27,7 +27,7 @@ class NullHost : public host::Host {
   void Tone(uint32_t) override {}
   bool ExitRequested() const override { return false; }
   bool SerialPresent(int) const override { return false; }
-  void Shutdown() override {}
+  bool Shutdown() override { return true; }
 
  private:
   uint64_t now_ms_ = 0;

@@ -5,9 +5,11 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -49,9 +51,27 @@ class HostOptionsBlackBox : public testing::Test {
   ProgramRun Mglide(std::vector<std::string> arguments) {
     const char* program = std::getenv("MGLIDE_BIN");
     EXPECT_NE(program, nullptr) << "MGLIDE_BIN is not set";
-    ProgramRun run;
-    if (program == nullptr) return run;
+    if (program == nullptr) return {};
     arguments.insert(arguments.begin(), program);
+    return Run(arguments);
+  }
+
+  // The same with the address space limited to `kilobytes`.
+  ProgramRun MglideWithin(int kilobytes, std::vector<std::string> arguments) {
+    const char* program = std::getenv("MGLIDE_BIN");
+    EXPECT_NE(program, nullptr) << "MGLIDE_BIN is not set";
+    if (program == nullptr) return {};
+    arguments.insert(arguments.begin(), {"/bin/sh", "-c",
+                                         "ulimit -v " + std::to_string(kilobytes) +
+                                             " && exec \"$0\" \"$@\"",
+                                         program});
+    return Run(arguments);
+  }
+
+  // Runs arguments[0] with the rest.
+  ProgramRun Run(std::vector<std::string> arguments) {
+    const std::string program = arguments[0];
+    ProgramRun run;
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -62,7 +82,8 @@ class HostOptionsBlackBox : public testing::Test {
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program, &actions, nullptr, argv.data(), environ);
+    const int spawned =
+        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << program;
     int wait_status = 0;
@@ -97,12 +118,88 @@ TEST_F(HostOptionsBlackBox, RefusesBadOptionsWithStatus2) {
   }
 }
 
-TEST_F(HostOptionsBlackBox, RefusesAMissingInputFileNamingIt) {
+// Only a regular file of at most 16 MB is read as a script: a directory
+// would read as nothing, a device without end, and a FIFO would be waited on.
+TEST_F(HostOptionsBlackBox, RefusesAnInputThatIsNoScriptFileNamingIt) {
+  const std::string fifo = (dir_ / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string huge = Write("huge.txt", "10 key S\n");
+  std::filesystem::resize_file(huge, (std::uintmax_t{16} << 20) + 1);
   const std::string missing = (dir_ / "no-such-script.txt").string();
-  const ProgramRun run = Mglide({"--headless", "--input=" + missing, "--frames=1"});
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "mglide: " + missing + ": cannot read the input script\n");
-  EXPECT_EQ(run.out, "");
+  const struct {
+    std::string file;
+    const char* why;
+  } cases[] = {
+      {missing, ": No such file or directory"},
+      {dir_.string(), ": not a regular file"},
+      {"/dev/zero", ": not a regular file"},
+      {fifo, ": not a regular file"},
+      {huge, ": longer than 16 MB"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const ProgramRun run = Mglide({"--headless", "--input=" + c.file, "--frames=1"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "mglide: " + c.file + ": cannot read the input script" + c.why + "\n");
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+// An output that cannot be made is refused before the run; one that fails
+// as it is written at the end (a full disk) is reported, with status 1.
+TEST_F(HostOptionsBlackBox, OutputsThatCannotBeWrittenAreNeverTakenForMade) {
+  const std::string full = (dir_ / "full").string();
+  ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
+  const struct {
+    const char* option;
+    const char* what;
+  } outputs[] = {
+      {"--screenshot=", "screenshot"},
+      {"--record=", "recording"},
+      {"--log=", "speaker log"},
+  };
+  for (const auto& output : outputs) {
+    for (const std::string& file :
+         {dir_.string(), std::string("/proc/no-such-dir/x"), (dir_ / "missing" / "x").string()}) {
+      SCOPED_TRACE(output.option + file);
+      const ProgramRun run = Mglide({"--headless", output.option + file, "--frames=3"});
+      EXPECT_EQ(run.status, 2);
+      EXPECT_EQ(run.err.find("mglide: " + file + ": cannot "), 0u) << run.err;
+      EXPECT_NE(run.err.find(output.what), std::string::npos) << run.err;
+    }
+  }
+  // The program makes no sound yet, so its speaker log has nothing to lose.
+  for (const char* option : {"--screenshot=", "--record="}) {
+    SCOPED_TRACE(option);
+    const ProgramRun run = Mglide({"--headless", option + full, "--frames=30"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("mglide: "), std::string::npos);
+  }
+}
+
+// However little memory the process may have, it either cannot be loaded at
+// all or runs; memory the host cannot have ends it as the program's own
+// does, with "Out of memory" and status 255, never with an abort.
+TEST_F(HostOptionsBlackBox, TooLittleMemoryEndsWithTheProgramsOwnMessage) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer needs more address space than any limit tried";
+#else
+  int out_of_memory = 0;
+  bool ran = false;
+  for (int kilobytes = 8 * 1024; kilobytes <= 96 * 1024 && !ran; kilobytes += 512) {
+    SCOPED_TRACE(kilobytes);
+    const ProgramRun run = MglideWithin(kilobytes, {"--headless", "--frames=3"});
+    ran = run.status == 0;
+    if (run.status == 255) {
+      EXPECT_EQ(run.out, "Out of memory");
+      ++out_of_memory;
+    } else if (!ran) {
+      EXPECT_EQ(run.status, 127) << run.err;  // the loader could not map the libraries
+    }
+  }
+  EXPECT_TRUE(ran);
+  EXPECT_GT(out_of_memory, 0);
+#endif
 }
 
 TEST_F(HostOptionsBlackBox, RefusesAMalformedScriptLineNamingFileAndLine) {

@@ -19,8 +19,8 @@ class HeadlessHost : public Host {
  public:
   HeadlessHost(const HostOptions& options, InputScript script);
 
-  // Creates the --record and --log files; false with the reason if one
-  // cannot be created.
+  // Creates the --record and --log files and checks that the --screenshot
+  // file can be written; false with the reason if one cannot.
   bool OpenOutputs(std::string& error) { return session_.OpenOutputs(error); }
 
   bool OpenDisplay() override { return true; }
@@ -37,7 +37,7 @@ class HeadlessHost : public Host {
   void Tone(uint32_t hz) override { session_.Tone(now_ms_, hz); }
   bool ExitRequested() const override;
   bool SerialPresent(int port) const override { return port == 1 || port == 2; }
-  void Shutdown() override { session_.Finish(now_ms_); }
+  bool Shutdown() override { return session_.Finish(now_ms_); }
 
   uint64_t FramesShown() const { return session_.FramesShown(); }
 

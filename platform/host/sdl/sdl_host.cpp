@@ -73,7 +73,7 @@ class SdlHost final : public Host {
   void Tone(uint32_t hz) override;
   bool ExitRequested() const override { return ExitSignalled() || session_.FramesDone(); }
   bool SerialPresent(int port) const override { return serial_.Present(port); }
-  void Shutdown() override;
+  bool Shutdown() override;
 
  private:
   bool StartVideo();
@@ -315,8 +315,8 @@ void SdlHost::Tone(uint32_t hz) {
   session_.Tone(NowMs(), hz);
 }
 
-void SdlHost::Shutdown() {
-  session_.Finish(NowMs());
+bool SdlHost::Shutdown() {
+  const bool written = session_.Finish(NowMs());
   speaker_.Close();
   if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
   shadow_ = nullptr;
@@ -326,6 +326,7 @@ void SdlHost::Shutdown() {
   window_ = nullptr;
   video_started_ = false;
   SDL_Quit();  // this host is the process's only SDL user: everything SDL holds goes
+  return written;
 }
 
 }  // namespace

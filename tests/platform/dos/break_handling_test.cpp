@@ -101,7 +101,10 @@ TEST_F(BreakHandlingTest, CtrlBreakWithDosHandlersEndsTheProgramAtTheNextCheck) 
 // A host that says when it is shut down.
 class LoudHost : public pc::testing::FakeHost {
  public:
-  void Shutdown() override { std::fputs("shutdown\n", stderr); }
+  bool Shutdown() override {
+    std::fputs("shutdown\n", stderr);
+    return true;
+  }
 };
 
 void First() {

@@ -1,6 +1,7 @@
 #include "platform/host/headless/headless_host.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <fstream>
@@ -169,13 +170,40 @@ TEST_F(HeadlessHostTest, SpeakerLogHasOneLinePerChange) {
 
 TEST_F(HeadlessHostTest, RefusesOutputFilesItCannotCreate) {
   TempDir dir;
-  for (const bool record : {true, false}) {
+  for (std::string HostOptions::*file :
+       {&HostOptions::record_file, &HostOptions::log_file, &HostOptions::screenshot_file}) {
     HostOptions options;
-    (record ? options.record_file : options.log_file) = dir.File("missing/out");
+    options.*file = dir.File("missing/out");
     std::string error;
     EXPECT_EQ(MakeHeadlessHost(options, {}, error), nullptr);
     EXPECT_NE(error.find("missing/out"), std::string::npos) << error;
   }
+}
+
+// Each output written to a full disk: the end of the run says it was lost.
+TEST_F(HeadlessHostTest, ShutdownTellsOfAnOutputThatCouldNotBeWritten) {
+  TempDir dir;
+  const std::string full = dir.File("full");
+  ASSERT_EQ(symlink("/dev/full", full.c_str()), 0);
+  for (std::string HostOptions::*file :
+       {&HostOptions::record_file, &HostOptions::log_file, &HostOptions::screenshot_file}) {
+    HostOptions options;
+    options.*file = full;
+    std::string error;
+    std::unique_ptr<Host> host = MakeHeadlessHost(options, {}, error);
+    ASSERT_NE(host, nullptr) << error;
+    for (int frame = 0; frame < 3; ++frame) host->ShowFrame(*picture_);
+    host->Tone(440);
+    host->CloseDisplay(*picture_);
+    EXPECT_FALSE(host->Shutdown());
+  }
+  HostOptions options;
+  options.log_file = dir.File("speaker.log");
+  std::string error;
+  std::unique_ptr<Host> host = MakeHeadlessHost(options, {}, error);
+  ASSERT_NE(host, nullptr) << error;
+  host->Tone(440);
+  EXPECT_TRUE(host->Shutdown());
 }
 
 // Only a recording and a script screenshot still to come need each shown

@@ -95,6 +95,10 @@ TEST(HostOptions, RefusesBadOptionsNamingThem) {
       {"--frames=4294967296", "--frames=4294967296: bad value"},
       {"--frame-cost=1.5", "--frame-cost=1.5: bad value, --frame-cost=MS"},
       {"--epoch=-5", "--epoch=-5: bad value, --epoch=SECONDS"},
+      // The latest epoch whose clock reaches its end without overflowing
+      // is 9204925292781066256: one more is refused.
+      {"--epoch=9204925292781066257", "--epoch=9204925292781066257: bad value"},
+      {"--epoch=9223372036854775807", "--epoch=9223372036854775807: bad value"},
       {"--scale=0", "--scale=0: bad value, --scale=N"},
       {"--input=", "--input=: bad value, --input=FILE"},
       {"--com5=/dev/ttyS4", "unknown option --com5=/dev/ttyS4"},

@@ -122,7 +122,7 @@ TEST(InputScript, LoadNamesTheFileAndTheLine) {
   std::filesystem::remove(path);
 
   EXPECT_FALSE(LoadInputScript(path.string(), script, error));
-  EXPECT_EQ(error, path.string() + ": cannot read the input script");
+  EXPECT_EQ(error, path.string() + ": cannot read the input script: No such file or directory");
 }
 
 }  // namespace
