@@ -10,13 +10,18 @@
 // view and orbiting.
 //
 // Arguments: active birds, active trees, active ground lights (each also
-// the capacity), and the ground text off (0) or on (1). The last two rows
-// are maximum detail; the others let the cost of each kind of object be
-// read off on its own. With the text on, a message lies on the ground
-// whenever the camera director is idle.
+// the capacity), the ground text off (0) or on (1), and the paths: the
+// AVX-512 ones where the processor has them (0) or their plain twins (1),
+// as MGLIDE_NO_AVX512=1 gives, and as every processor without AVX-512
+// runs. The counter avx512 says which ran. The last rows are maximum
+// detail; the others let the cost of each kind of object be read off on
+// its own. With the text on, a message lies on the ground whenever the
+// camera director is idle.
 #include <benchmark/benchmark.h>
 
 #include "platform/pc/machine.h"
+#include "platform/pc/wide_paths.h"
+#include "saver/lib3d/wide_lanes.h"
 #include "saver/core/animation_loop.h"
 #include "saver/core/camera_director.h"
 #include "saver/core/frame_step.h"
@@ -28,6 +33,7 @@
 namespace {
 
 void BM_FrameStep(benchmark::State& state) {
+  pc::AllowAvx512(state.range(4) == 0);
   pc::ResetMachine();
   saver::AllocateSettingsRecords();
   saver::Settings& settings = saver::LiveSettings();
@@ -46,6 +52,7 @@ void BM_FrameStep(benchmark::State& state) {
     groundViewFrames += saver::Director.state == saver::CameraState::GroundView;
     orbitFrames += saver::Director.state == saver::CameraState::Orbiting;
   }
+  state.counters["avx512"] = lib3d::WideLanesAvailable();
   state.counters["ground_view_frames"] = groundViewFrames;
   state.counters["orbit_frames"] = orbitFrames;
   state.counters["frames_per_s"] =
@@ -55,30 +62,39 @@ void BM_FrameStep(benchmark::State& state) {
   saver::DestroyGraphics();
   saver::ReleaseSettingsRecords();
 }
-BENCHMARK(BM_FrameStep)
-    ->ArgNames({"birds", "trees", "lights", "text"})
-    // Birds alone.
-    ->Args({1, 1, 100, 0})
-    ->Args({16, 1, 100, 0})
-    ->Args({32, 1, 100, 0})
-    ->Args({64, 1, 100, 0})
-    // Trees alone.
-    ->Args({1, 10, 100, 0})
-    ->Args({1, 20, 100, 0})
-    ->Args({1, 40, 100, 0})
-    // Ground lights alone.
-    ->Args({1, 1, 1000, 0})
-    ->Args({1, 1, 2000, 0})
-    ->Args({1, 1, 4000, 0})
-    // The default settings, halfway, and maximum detail, each without and
-    // with the ground text.
-    ->Args({2, 5, 500, 0})
-    ->Args({2, 5, 500, 1})
-    ->Args({32, 20, 2000, 0})
-    ->Args({32, 20, 2000, 1})
-    ->Args({64, 40, 4000, 0})
-    ->Args({64, 40, 4000, 1})
-    ->Iterations(3000)
-    ->Unit(benchmark::kMicrosecond);
+
+// Every row on both paths.
+void Rows(benchmark::internal::Benchmark* bench) {
+  constexpr int64_t kRows[][4] = {
+      // Birds alone.
+      {1, 1, 100, 0},
+      {16, 1, 100, 0},
+      {32, 1, 100, 0},
+      {64, 1, 100, 0},
+      // Trees alone.
+      {1, 10, 100, 0},
+      {1, 20, 100, 0},
+      {1, 40, 100, 0},
+      // Ground lights alone.
+      {1, 1, 1000, 0},
+      {1, 1, 2000, 0},
+      {1, 1, 4000, 0},
+      // The default settings, halfway, and maximum detail, each without and
+      // with the ground text.
+      {2, 5, 500, 0},
+      {2, 5, 500, 1},
+      {32, 20, 2000, 0},
+      {32, 20, 2000, 1},
+      {64, 40, 4000, 0},
+      {64, 40, 4000, 1},
+  };
+  bench->ArgNames({"birds", "trees", "lights", "text", "plain"});
+  for (const auto& row : kRows) {
+    for (const int64_t plain : {0, 1}) {
+      bench->Args({row[0], row[1], row[2], row[3], plain});
+    }
+  }
+}
+BENCHMARK(BM_FrameStep)->Apply(Rows)->Iterations(3000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/pc/machine_vga.h"
 #include "platform/pc/vga.h"
+#include "platform/pc/wide_paths.h"
 
 namespace pc {
 
@@ -134,8 +135,8 @@ constexpr uint32_t kWideRowWords = 16;
 }
 
 bool WideRowsAvailable() {
-  static const bool available = __builtin_cpu_supports("avx512f");
-  return available;
+  static const bool present = __builtin_cpu_supports("avx512f");
+  return present && Avx512Allowed();
 }
 
 #endif

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "platform/pc/wide_paths.h"
+
 #if defined(__x86_64__)
 #include <immintrin.h>
 
@@ -64,7 +66,7 @@ namespace lib3d {
 inline bool WideLanesAvailable() {
 #if defined(__x86_64__)
   return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") &&
-         __builtin_cpu_supports("avx512vbmi");
+         __builtin_cpu_supports("avx512vbmi") && pc::Avx512Allowed();
 #else
   return false;
 #endif

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <utility>
 
@@ -80,6 +81,21 @@ SaverRun SaverInTempDir::RunAsUser(const std::string& user, const std::filesyste
   const std::vector<std::string> headless = HeadlessWords(program, arguments);
   words.insert(words.end(), headless.begin(), headless.end());
   return Spawn(words, TheEnvironment());
+}
+
+SaverRun SaverInTempDir::RunWith(const std::vector<std::string>& variables,
+                                 const std::vector<std::string>& arguments) const {
+  std::vector<std::string> environment = variables;
+  for (const std::string& entry : TheEnvironment()) {
+    const std::string name = entry.substr(0, entry.find('=') + 1);
+    const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const std::string& v) {
+      return v.rfind(name, 0) == 0;
+    });
+    if (!replaced) {
+      environment.push_back(entry);
+    }
+  }
+  return Spawn(HeadlessWords(Program(), arguments), environment);
 }
 
 SaverRun SaverInTempDir::RunDeleted(const std::vector<std::string>& arguments) const {

@@ -40,6 +40,10 @@ class SaverInTempDir {
   SaverRun RunAsUser(const std::string& user, const std::filesystem::path& program,
                      const std::vector<std::string>& arguments,
                      const std::vector<std::string>& variables = {}) const;
+  // Runs the copy headless as Run does, with `variables` ("NAME=value")
+  // in its environment in place of any of the same names.
+  SaverRun RunWith(const std::vector<std::string>& variables,
+                   const std::vector<std::string>& arguments) const;
   // Deletes the copy, then runs it from the file it was (so its own real
   // path cannot be had), headless with `arguments`.
   SaverRun RunDeleted(const std::vector<std::string>& arguments) const;
