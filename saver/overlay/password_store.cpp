@@ -1,6 +1,8 @@
 #include "saver/overlay/password_store.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +10,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <utility>
 #include <vector>
 
 #include "platform/dos/dos.h"
@@ -16,6 +17,7 @@
 namespace overlay {
 namespace {
 
+constexpr char kCopyPrefix[] = ".mglide-password-";
 constexpr char kCopyPattern[] = ".mglide-password-XXXXXX";
 
 // A file descriptor closed when it goes out of scope.
@@ -31,7 +33,6 @@ class FileDescriptor {
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int get() const { return fd_; }
   // Closes now; false when the close reports a failed write.
-  bool Close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
  private:
   int fd_;
@@ -104,23 +105,49 @@ void PatchBlock(std::vector<uint8_t>& file, size_t at, const PasswordBlock& bloc
   std::memcpy(file.data() + at + kFlagOffset, &block.length, sizeof block.length);
 }
 
+// Copies left in `directory` by changes killed while writing them: a
+// writer holds its copy's lock from its creation to its rename, so a copy
+// whose lock can be had belongs to nobody any more.
+void RemoveAbandonedCopies(const std::filesystem::path& directory) {
+  DIR* folder = ::opendir(directory.c_str());
+  if (folder == nullptr) {
+    return;
+  }
+  while (const dirent* entry = ::readdir(folder)) {
+    if (std::strncmp(entry->d_name, kCopyPrefix, sizeof kCopyPrefix - 1) != 0) {
+      continue;
+    }
+    const std::string copy = (directory / entry->d_name).string();
+    FileDescriptor file(::open(copy.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() >= 0 && ::flock(file.get(), LOCK_EX | LOCK_NB) == 0) {
+      ::unlink(copy.c_str());
+    }
+  }
+  ::closedir(folder);
+}
+
 // Writes `bytes` into a new file beside `path` with `path`'s mode bits (and
 // owner, where this process may give it), synced to the disk, and renames it
-// over `path`. The copy is removed on any failure.
+// over `path`, holding the copy's lock until then. The copy is removed on
+// any failure, and copies of killed changes before it is made.
 bool ReplaceFile(const std::string& path, const std::vector<uint8_t>& bytes,
                  const struct stat& status) {
   const std::filesystem::path directory = std::filesystem::path(path).parent_path();
+  RemoveAbandonedCopies(directory);
   std::string copy = (directory / kCopyPattern).string();
   FileDescriptor out(::mkostemp(copy.data(), O_CLOEXEC));
   if (out.get() < 0) {
     return false;
   }
+  // A new file's lock is free; were it refused, a cleaner could remove the
+  // copy, and the rename would then fail safely.
+  ::flock(out.get(), LOCK_EX);
   if (::fchown(out.get(), status.st_uid, status.st_gid) != 0) {
     // Only root may give a file away; the copy stays this user's.
   }
-  const bool written =
-      WriteAll(out.get(), bytes) && ::fchmod(out.get(), status.st_mode & 07777) == 0 &&
-      ::fsync(out.get()) == 0 && out.Close() && ::rename(copy.c_str(), path.c_str()) == 0;
+  const bool written = WriteAll(out.get(), bytes) &&
+                       ::fchmod(out.get(), status.st_mode & 07777) == 0 &&
+                       ::fsync(out.get()) == 0 && ::rename(copy.c_str(), path.c_str()) == 0;
   if (!written) {
     ::unlink(copy.c_str());
     return false;

@@ -1,7 +1,10 @@
 // The program file as the password store: the block found by its marker,
 // and a change written as a patched copy renamed over the file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
@@ -16,6 +19,8 @@
 
 namespace overlay {
 namespace {
+
+namespace fs = std::filesystem;
 
 using test_files::ReadBytes;
 using test_files::WriteBytes;
@@ -141,6 +146,28 @@ TEST_F(StorePasswordBlockTest, AFailedChangeLeavesTheFileAndItsDirectoryAsTheyWe
                             std::filesystem::directory_iterator()),
               c.file.empty() && !c.directory ? 0 : 1);
   }
+}
+
+// A copy left by a change killed while writing it is removed by the next
+// change; a copy whose writer still holds it, and other files, stay.
+TEST_F(StorePasswordBlockTest, TheNextChangeRemovesCopiesOfKilledChanges) {
+  WriteBytes(Program(), FileWithBlock("head", "tail"));
+  const fs::path abandoned = dir_.path() / ".mglide-password-k1lled";
+  const fs::path live = dir_.path() / ".mglide-password-wr1tes";
+  const fs::path other = dir_.path() / "notes.txt";
+  for (const fs::path& file : {abandoned, live, other}) {
+    WriteBytes(file, "x");
+  }
+  const int writer = ::open(live.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_EX), 0);
+
+  ASSERT_TRUE(StorePasswordBlock(Program(), NewBlock(), false));
+  ::close(writer);
+  EXPECT_FALSE(fs::exists(abandoned));
+  EXPECT_TRUE(fs::exists(live));
+  EXPECT_TRUE(fs::exists(other));
+  EXPECT_EQ(OtherFiles().size(), 2u);
 }
 
 // A store file of its own is made when it is missing: the block alone, for
