@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # CPU use and peak memory of mglide beside two XScreenSaver hacks, popsquares
-# (at 20 frames a second, --delay 50000) and swirl (its defaults), all six
+# (at 20 frames a second, --delay 50000) and swirl (its defaults), all
 # side by side in one run, each on an X server (Xvfb) of its own: in a
 # 640 x 480 window and full screen at 1920 x 1080 (mglide --fullscreen, the
 # hacks on the root window).
@@ -19,10 +19,11 @@
 # for without one). The machine's load average is
 # printed too: CPU time per process holds on a busy machine, but not exactly.
 #
-# MGLIDE_WHOLE_PAGES=1 in the environment measures mglide on its plain
-# whole-page presentation.
-# MGLIDE_FULL_SCREEN=--root measures mglide at 1920 x 1080 in hack mode, on
-# the root window as the hacks are, instead of full screen in its own window.
+# A fourth program at each size, "mglide-whole", is mglide on its plain
+# whole-page presentation (MGLIDE_WHOLE_PAGES=1), for comparison.
+# MGLIDE_FULL_SCREEN=--root measures both mglides at 1920 x 1080 in hack
+# mode, on the root window as the hacks are, instead of full screen in their
+# own windows.
 set -euo pipefail
 
 MGLIDE=$(realpath "${1:-build/mglide}")
@@ -75,16 +76,18 @@ start() {
   start_x_server "$size"
   local dir="$WORK/$name-$size"
   mkdir "$dir"
-  [ "$name" = mglide ] && cp "$MGLIDE" "$dir/mglide"
+  case $name in mglide*) cp "$MGLIDE" "$dir/mglide" ;; esac
   (cd "$dir" && DISPLAY=":$DISPLAY_NUMBER" SDL_AUDIODRIVER=dummy exec "$@" >out.txt 2>err.txt) &
   PIDS+=("$!")
   NAMES+=("$name") SIZES+=("$size") XPIDS+=("$XPID") RUNPIDS+=("$!")
 }
 
 start mglide 640x480 ./mglide
+start mglide-whole 640x480 env MGLIDE_WHOLE_PAGES=1 ./mglide
 start popsquares 640x480 "$HACKS/popsquares" --delay 50000 -geometry 640x480
 start swirl 640x480 "$HACKS/swirl" -geometry 640x480
 start mglide 1920x1080 ./mglide "${MGLIDE_FULL_SCREEN:---fullscreen}"
+start mglide-whole 1920x1080 env MGLIDE_WHOLE_PAGES=1 ./mglide "${MGLIDE_FULL_SCREEN:---fullscreen}"
 start popsquares 1920x1080 "$HACKS/popsquares" --delay 50000 --root
 start swirl 1920x1080 "$HACKS/swirl" --root
 sleep 2
@@ -103,8 +106,11 @@ frame_rate() {
 }
 within_band() { awk -v r="$1" -v t="$TARGET" 'BEGIN { exit !(r >= t - 2 && r < t + 3) }'; }
 
-MGLIDES=(0 3)
-declare -A IN_BAND=([0]=0 [3]=0)
+MGLIDES=()
+declare -A IN_BAND
+for i in "${!NAMES[@]}"; do
+  case ${NAMES[$i]} in mglide*) MGLIDES+=("$i") IN_BAND[$i]=0 ;; esac
+done
 start_s=$(date +%s)
 while :; do
   settled=1
@@ -113,7 +119,7 @@ while :; do
     rate=$(frame_rate "${RUNPIDS[$i]}")
     if within_band "$rate"; then IN_BAND[$i]=$((IN_BAND[$i] + 1)); else IN_BAND[$i]=0; fi
     [ "${IN_BAND[$i]}" -ge 2 ] || settled=0
-    echo "settling: $(($(date +%s) - start_s)) s, mglide at ${SIZES[$i]}: $rate fps"
+    echo "settling: $(($(date +%s) - start_s)) s, ${NAMES[$i]} at ${SIZES[$i]}: $rate fps"
   done
   [ "$settled" -eq 1 ] && break
   [ $(($(date +%s) - start_s)) -ge "$SETTLE_MAX_S" ] && { echo "not settled after $SETTLE_MAX_S s"; break; }
@@ -140,7 +146,7 @@ $(awk '/VmHWM/ { print $2 }' "/proc/${RUNPIDS[$i]}/status")" >>"$REPORT"
 done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 rates=""
-for i in "${MGLIDES[@]}"; do rates="$rates ${SIZES[$i]}: $(frame_rate "${RUNPIDS[$i]}") fps"; done
+for i in "${MGLIDES[@]}"; do rates="$rates ${NAMES[$i]} ${SIZES[$i]}: $(frame_rate "${RUNPIDS[$i]}") fps;"; done
 
 echo
 echo "over $(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.0f", b - a }') s; load average before $load_before, after $load_after"

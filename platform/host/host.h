@@ -29,14 +29,17 @@ using RowGroups = std::array<uint64_t, 2>;
 // One scanned-out picture: 640 x 350 colour numbers 0..15 and the 8-bit RGB
 // colour each number shows as at this moment.
 //
-// A picture scanned over the one before it says what changed: `serial`
-// counts those scans, and `changed` marks the groups of pixels that differ
-// from the picture of serial - 1 (the colours are not marked). Serial 0 is a
+// A picture scanned over the one before it says what changed: each such
+// scan has a `serial` of its own in the process, `scanned_over` is the serial
+// of the picture it was scanned over, and `changed` marks the groups of
+// pixels that differ from that one (the colours are not marked). A picture
+// scanned whole has `scanned_over` 0 and every group marked; serial 0 is a
 // picture on its own, whose marks mean nothing.
 struct Picture {
   std::array<uint8_t, kScreenWidth * kScreenHeight> pixels{};
   std::array<Rgb, 16> colours{};
   uint64_t serial = 0;
+  uint64_t scanned_over = 0;
   std::array<RowGroups, kScreenHeight> changed{};
 };
 

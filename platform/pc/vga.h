@@ -154,8 +154,9 @@ class Vga {
   void ScanOut(host::Picture& out) const;
   // The same picture, scanned over what `out` holds: only the bytes whose
   // plane words differ from `scanned` (the words `out` was scanned from)
-  // are converted again and marked in `out.changed`, and `out.serial` goes
-  // up by one. A picture of serial 0 is scanned whole, every group marked.
+  // are converted again and marked in `out.changed`; `out` gets a new serial
+  // and is `scanned_over` its old one. A picture of serial 0 is scanned
+  // whole, every group marked.
   void ScanOutChanges(host::Picture& out, PageWords& scanned) const;
   // True once a CPU write touched the shown page since the last scan-out.
   bool ShownPageWritten() const { return shown_page_written_; }

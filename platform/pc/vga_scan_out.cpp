@@ -48,6 +48,13 @@ unsigned DifferingWords(const uint32_t* words, const uint32_t* copy) {
   return differing;
 }
 
+// Serials of the process's scans over pictures, from 1 on: no two pictures
+// share one, whichever card scanned them.
+uint64_t NextScanSerial() {
+  static uint64_t last = 0;
+  return ++last;
+}
+
 }  // namespace
 
 void Vga::ScanOut(host::Picture& out) const {
@@ -59,6 +66,7 @@ void Vga::ScanOut(host::Picture& out) const {
   }
   ScanColours(out);
   out.serial = 0;
+  out.scanned_over = 0;
   shown_page_written_ = false;
 }
 
@@ -90,7 +98,8 @@ void Vga::ScanOutChanges(host::Picture& out, PageWords& scanned) const {
     }
   }
   ScanColours(out);
-  ++out.serial;
+  out.scanned_over = out.serial;
+  out.serial = NextScanSerial();
   shown_page_written_ = false;
 }
 

@@ -68,7 +68,7 @@ void FramePainter::SetTarget(const PixelTarget& target, ColourMapper map_colour)
 }
 
 const std::vector<Rect>& FramePainter::Paint(const Picture& picture) {
-  const bool follows_painted = picture.serial != 0 && picture.serial == painted_serial_ + 1;
+  const bool follows_painted = picture.scanned_over != 0 && picture.scanned_over == painted_serial_;
   painted_serial_ = picture.serial;
   changed_.clear();
   if (repaint_all_ || picture.colours != shown_->colours) {

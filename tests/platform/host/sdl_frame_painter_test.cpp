@@ -100,6 +100,7 @@ TEST_F(FramePainterTest, MarkedGroupsAreReportedAsBandsOfRows) {
   picture->changed.fill({~uint64_t{0}, 0xFFFF});
   EXPECT_EQ(painter_.Paint(*picture), (std::vector<Rect>{{0, 0, 640, 480}}));
   picture->serial = 2;
+  picture->scanned_over = 1;
   picture->changed.fill({});
   ChangeGroup(*picture, 40, 3);   // groups 5 and 7 of band 0: one rectangle,
   ChangeGroup(*picture, 56, 7);
@@ -110,18 +111,20 @@ TEST_F(FramePainterTest, MarkedGroupsAreReportedAsBandsOfRows) {
             (std::vector<Rect>{{40, 0, 24, 11}, {320, 0, 8, 11}, {632, 11, 8, 11}, {0, 472, 8, 8}}));
   ExpectShows(*picture, {0, 0, 640, 480});
   picture->serial = 3;
+  picture->scanned_over = 2;
   picture->changed.fill({});
   EXPECT_TRUE(painter_.Paint(*picture).empty());
 }
 
-// Marks speak of the picture of the serial before: after any other picture
-// they are not trusted, and the picture is compared row by row.
+// Marks speak of the picture scanned over: after any other picture they are
+// not trusted, and the picture is compared row by row.
 TEST_F(FramePainterTest, MarksOfAPictureThatDoesNotFollowThePaintedOneAreNotTrusted) {
   UseTarget(640, 480);
   auto picture = Bands();
   picture->serial = 1;
   painter_.Paint(*picture);
   picture->serial = 3;
+  picture->scanned_over = 2;
   picture->changed.fill({});
   picture->pixels[100 * kScreenWidth + 9] = 15;  // changed, not marked
   EXPECT_EQ(painter_.Paint(*picture), (std::vector<Rect>{{0, 138, 640, 1}}));

@@ -163,6 +163,7 @@ TEST_F(SdlHostTest, ChangesMarkedInScannedPicturesReachTheWindow) {
   host_->ShowFrame(*picture);
   for (uint64_t serial = 2; serial <= 4; ++serial) {
     picture->serial = serial;
+    picture->scanned_over = serial - 1;
     picture->changed.fill({});
     for (int i = 0; i < 40; ++i) {
       const int row = (i * 37 + static_cast<int>(serial) * 11) % kScreenHeight;

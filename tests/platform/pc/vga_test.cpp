@@ -222,7 +222,8 @@ TEST_F(VgaTest, ScansOverTheLastEqualWholeScanOutsAndMarkExactlyWhatChanged) {
     *before = *picture;
     vga->ScanOutChanges(*picture, *scanned);
     vga->ScanOut(*whole);
-    ASSERT_EQ(picture->serial, static_cast<uint64_t>(frame + 1));
+    ASSERT_EQ(picture->scanned_over, before->serial);
+    ASSERT_GT(picture->serial, before->serial);
     ASSERT_EQ(picture->pixels, whole->pixels) << "frame " << frame;
     ASSERT_EQ(picture->colours, whole->colours) << "frame " << frame;
     for (int row = 0; row < host::kScreenHeight; ++row) {
@@ -253,7 +254,8 @@ TEST_F(VgaTest, APictureOnItsOwnIsScannedWholeWithEveryGroupMarked) {
   auto whole = std::make_unique<host::Picture>();
   vga->ScanOut(*whole);
   EXPECT_EQ(picture->pixels, whole->pixels);
-  EXPECT_EQ(picture->serial, 1u);
+  EXPECT_NE(picture->serial, 0u);
+  EXPECT_EQ(picture->scanned_over, 0u);
   for (const host::RowGroups& marks : picture->changed) {
     ASSERT_EQ(marks, (host::RowGroups{~uint64_t{0}, 0xFFFF}));
   }
