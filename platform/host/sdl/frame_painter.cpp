@@ -106,24 +106,29 @@ void FramePainter::PaintMarkedGroups(const Picture& picture) {
   }
 }
 
-// One group of eight pixels, converted into every target line that shows
-// its row: for so few pixels a conversion costs no more than a copy.
+// The pixels of a marked group that changed, each into every target line
+// that shows its row. The lines lie far apart in memory, and each cache line
+// written costs a read of it first: pixels that stayed are left alone.
 void FramePainter::PaintGroup(const Picture& picture, int row, int group) {
   const auto offset = static_cast<std::size_t>(row * kScreenWidth + group * kGroupWidth);
-  std::memcpy(&shown_->pixels[offset], &picture.pixels[offset], kGroupWidth);
+  uint64_t was = 0, now = 0;
+  std::memcpy(&was, &shown_->pixels[offset], sizeof was);
+  std::memcpy(&now, &picture.pixels[offset], sizeof now);
+  std::memcpy(&shown_->pixels[offset], &now, sizeof now);
   if (target_.pixels == nullptr) return;
-  const int first_x = group * kGroupWidth;
-  const int end_x = first_x + kGroupWidth;
   const int first = first_line_[static_cast<std::size_t>(row)];
   const int end = first_line_[static_cast<std::size_t>(row) + 1];
-  uint8_t* line = target_.pixels + (fit_.y + first) * target_.pitch_bytes +
-                  (fit_.x + first_column_[static_cast<std::size_t>(first_x)]) * 4;
-  const uint8_t* source = &shown_->pixels[static_cast<std::size_t>(row) * kScreenWidth];
-  for (int y = first; y < end; ++y, line += target_.pitch_bytes) {
-    if (fit_.w == kScreenWidth) {
-      ConvertPairs(source + first_x, line, kGroupWidth);
-    } else {
-      ConvertScaled(source, line, first_x, end_x);
+  uint8_t* const first_line = target_.pixels + (fit_.y + first) * target_.pitch_bytes + fit_.x * 4;
+  // Pixel i of the group is byte i of the words (this is a little-endian host).
+  for (uint64_t differing = was ^ now; differing != 0;) {
+    const int pixel = std::countr_zero(differing) / 8;
+    differing &= ~(uint64_t{0xFF} << (pixel * 8));
+    const uint32_t value = mapped_[(now >> (pixel * 8)) & 15];
+    const auto x = static_cast<std::size_t>(group * kGroupWidth + pixel);
+    const int columns = first_column_[x + 1] - first_column_[x];
+    uint8_t* at = first_line + first_column_[x] * 4;
+    for (int y = first; y < end; ++y, at += target_.pitch_bytes) {
+      std::fill_n(reinterpret_cast<uint32_t*>(at), columns, value);
     }
   }
 }
