@@ -21,7 +21,6 @@
 
 #include "platform/pc/machine.h"
 #include "platform/pc/wide_paths.h"
-#include "saver/lib3d/wide_lanes.h"
 #include "saver/core/animation_loop.h"
 #include "saver/core/camera_director.h"
 #include "saver/core/frame_step.h"
@@ -29,6 +28,7 @@
 #include "saver/core/scene_seam.h"
 #include "saver/core/scene_setup.h"
 #include "saver/core/settings.h"
+#include "saver/lib3d/wide_lanes.h"
 
 namespace {
 

@@ -16,9 +16,8 @@ using ApplyOption = bool (*)(std::string_view value, HostOptionsParse& parse);
 
 // The calendar time of the virtual clock is the epoch plus the clock's
 // seconds, which reach UINT64_MAX / 1000; later epochs would overflow it.
-constexpr int64_t kLatestEpoch =
-    std::numeric_limits<int64_t>::max() -
-    static_cast<int64_t>(std::numeric_limits<uint64_t>::max() / 1000);
+constexpr int64_t kLatestEpoch = std::numeric_limits<int64_t>::max() -
+                                 static_cast<int64_t>(std::numeric_limits<uint64_t>::max() / 1000);
 
 struct OptionSpec {
   std::string_view name;        // without the leading "--"

@@ -116,7 +116,8 @@ void ReportUnsaved(const char* path, int error) {
     return;
   }
   reported = true;
-  std::fprintf(stderr, "mglide: the settings could not be saved: %s: %s (the file is kept as it was)\n",
+  std::fprintf(stderr,
+               "mglide: the settings could not be saved: %s: %s (the file is kept as it was)\n",
                path, std::strerror(error));
 }
 
@@ -139,8 +140,8 @@ bool KeyMatches(const char* line, Key key) {
 }
 
 IniFile::IniFile(const char* programPath) {
-  if (programPath[0] == '\0' || !SplitDirectory(programPath, dir) || !FormatPath(iniPath, dir, ".INI") ||
-      !FormatPath(tmpPath, dir, ".TMP")) {
+  if (programPath[0] == '\0' || !SplitDirectory(programPath, dir) ||
+      !FormatPath(iniPath, dir, ".INI") || !FormatPath(tmpPath, dir, ".TMP")) {
     dir[0] = iniPath[0] = tmpPath[0] = '\0';
   }
 }
@@ -295,8 +296,7 @@ std::FILE* IniFile::CreateTemporary() {
   if (unlink(tmpPath) != 0 && errno != ENOENT) {
     return nullptr;  // a directory of that name, or no right to remove it
   }
-  const int descriptor =
-      open(tmpPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  const int descriptor = open(tmpPath, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (descriptor < 0) {
     return nullptr;
   }

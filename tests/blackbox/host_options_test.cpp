@@ -61,10 +61,10 @@ class HostOptionsBlackBox : public testing::Test {
     const char* program = std::getenv("MGLIDE_BIN");
     EXPECT_NE(program, nullptr) << "MGLIDE_BIN is not set";
     if (program == nullptr) return {};
-    arguments.insert(arguments.begin(), {"/bin/sh", "-c",
-                                         "ulimit -v " + std::to_string(kilobytes) +
-                                             " && exec \"$0\" \"$@\"",
-                                         program});
+    arguments.insert(
+        arguments.begin(),
+        {"/bin/sh", "-c", "ulimit -v " + std::to_string(kilobytes) + " && exec \"$0\" \"$@\"",
+         program});
     return Run(arguments);
   }
 
@@ -82,8 +82,7 @@ class HostOptionsBlackBox : public testing::Test {
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t pid = 0;
-    const int spawned =
-        posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(spawned, 0) << program;
     int wait_status = 0;

@@ -88,9 +88,8 @@ SaverRun SaverInTempDir::RunWith(const std::vector<std::string>& variables,
   std::vector<std::string> environment = variables;
   for (const std::string& entry : TheEnvironment()) {
     const std::string name = entry.substr(0, entry.find('=') + 1);
-    const bool replaced = std::any_of(variables.begin(), variables.end(), [&](const std::string& v) {
-      return v.rfind(name, 0) == 0;
-    });
+    const bool replaced = std::any_of(variables.begin(), variables.end(),
+                                      [&](const std::string& v) { return v.rfind(name, 0) == 0; });
     if (!replaced) {
       environment.push_back(entry);
     }

@@ -162,14 +162,14 @@ TEST(SettingsFileRun, WhateverStandsAsTheTemporaryCopyIsNeverUsed) {
        false},
   };
   const std::string before = Defaults({{"\nbirds = 2", "\nbirds = 50"}});
-  const std::string saved =
-      Defaults({kStatusEsc, {"\nbirds = 2", "\nbirds = 32"}, {"frame_rate = 20", "frame_rate = 30"}});
+  const std::string saved = Defaults(
+      {kStatusEsc, {"\nbirds = 2", "\nbirds = 32"}, {"frame_rate = 20", "frame_rate = 30"}});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     SaverInTempDir saver;
     saver.WriteIni(before);
-    const std::filesystem::path victim = saver.dir().parent_path() /
-                                         (saver.dir().filename().string() + ".victim");
+    const std::filesystem::path victim =
+        saver.dir().parent_path() / (saver.dir().filename().string() + ".victim");
     test_files::WriteBytes(victim, "the victim's own bytes");
     c.plant(saver.Tmp(), victim);
     const SaverRun run = saver.Run({"-F30", kEscSoon});
