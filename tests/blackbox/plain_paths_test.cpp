@@ -7,24 +7,14 @@
 #include <vector>
 
 #include "tests/blackbox/saver_in_temp_dir.h"
+#include "tests/blackbox/settings_lines.h"
 #include "tests/file_bytes.h"
-#include "tests/saver/config/default_settings_file.h"
 
 namespace {
 
+using blackbox::DefaultsWith;
 using blackbox::SaverInTempDir;
 using blackbox::SaverRun;
-
-// The default file with each `from` replaced by `to`.
-std::string Settings(const std::vector<std::pair<std::string, std::string>>& edits) {
-  std::string text(saver::testing::kDefaultSettingsFile);
-  for (const auto& [from, to] : edits) {
-    const size_t at = text.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    text.replace(at, from.size(), to);
-  }
-  return text;
-}
 
 struct Outcome {
   int exitCode = -1;
@@ -51,14 +41,14 @@ TEST(PlainPaths, ShowTheSamePicturesAndLeaveTheSameSettingsAsTheAvx512Paths) {
     const char* name;
     std::string settings;
   } details[] = {
-      {"default detail", Settings({})},
-      {"maximum detail", Settings({{"max_birds = 32", "max_birds = 64"},
-                                   {"\nbirds = 2", "\nbirds = 64"},
-                                   {"max_trees = 20", "max_trees = 40"},
-                                   {"\ntrees = 5", "\ntrees = 40"},
-                                   {"max_ground = 2000", "max_ground = 4000"},
-                                   {"\nground = 500", "\nground = 4000"},
-                                   {"auto_detail = y", "auto_detail = n"}})},
+      {"default detail", DefaultsWith({})},
+      {"maximum detail", DefaultsWith({{"max_birds", "64"},
+                                       {"birds", "64"},
+                                       {"max_trees", "40"},
+                                       {"trees", "40"},
+                                       {"max_ground", "4000"},
+                                       {"ground", "4000"},
+                                       {"auto_detail", "n"}})},
   };
   for (const auto& detail : details) {
     SCOPED_TRACE(detail.name);
