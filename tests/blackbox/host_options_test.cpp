@@ -178,7 +178,8 @@ TEST_F(HostOptionsBlackBox, OutputsThatCannotBeWrittenAreNeverTakenForMade) {
 
 // However little memory the process may have, it either cannot be loaded at
 // all or runs; memory the host cannot have ends it as the program's own
-// does, with "Out of memory" and status 255, never with an abort.
+// does, with "Out of memory" and status 255, never with an abort. (Where the
+// program's own allocations fail first, they end it with their messages.)
 TEST_F(HostOptionsBlackBox, TooLittleMemoryEndsWithTheProgramsOwnMessage) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the address sanitizer needs more address space than any limit tried";
@@ -190,8 +191,10 @@ TEST_F(HostOptionsBlackBox, TooLittleMemoryEndsWithTheProgramsOwnMessage) {
     const ProgramRun run = MglideWithin(kilobytes, {"--headless", "--frames=3"});
     ran = run.status == 0;
     if (run.status == 255) {
-      EXPECT_EQ(run.out, "Out of memory");
-      ++out_of_memory;
+      EXPECT_TRUE(run.out.rfind("Out of memory", 0) == 0 || run.out.rfind("Mem:", 0) == 0 ||
+                  run.out == "Not enough memory to run.\n")
+          << run.out;
+      out_of_memory += run.out == "Out of memory";
     } else if (!ran) {
       EXPECT_EQ(run.status, 127) << run.err;  // the loader could not map the libraries
     }
