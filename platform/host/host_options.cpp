@@ -70,7 +70,7 @@ constexpr std::array<OptionSpec, 17> kOptions{{
     {"com2", "DEVICE", "window host: the serial device behind COM2", SetComDevice<2>},
     {"com3", "DEVICE", "window host: the serial device behind COM3", SetComDevice<3>},
     {"com4", "DEVICE", "window host: the serial device behind COM4", SetComDevice<4>},
-    {"scale", "N", "window host: N screen pixels per picture pixel",
+    {"scale", "N", "window host: a window of 640N x 480N pixels",
      [](std::string_view v, HostOptionsParse& p) {
        return ParseDecimal(v, p.options.scale) && p.options.scale > 0;
      }},

@@ -89,8 +89,9 @@ std::optional<uint32_t> FindHackWindow(const HostOptions& options, const char* x
   }
   Display* display = XOpenDisplay(nullptr);
   if (display == nullptr) {
-    error = "cannot open the display " + std::string(XDisplayName(nullptr)) +
-            " to draw into its windows";
+    const std::string name = XDisplayName(nullptr);
+    error = name.empty() ? "cannot draw into a window: DISPLAY is not set"
+                         : "cannot open the display " + name + " to draw into its windows";
     return std::nullopt;
   }
   if (!wanted) wanted = static_cast<uint32_t>(VirtualRoot(display));
