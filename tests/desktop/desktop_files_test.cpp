@@ -1,6 +1,6 @@
 // The desktop's files pass the checkers of their formats: the man pages
 // format without a warning, the XML files are well formed, the desktop entry
-// follows its specification.
+// passes desktop-file-validate.
 #include <gtest/gtest.h>
 
 #include <cstdio>
