@@ -131,11 +131,12 @@ BENCHMARK(BM_ShowFrameUnchanged)->Iterations(2000)->Unit(benchmark::kMicrosecond
 
 // The night scene at the default settings' full detail (32 birds, 20 trees,
 // 2000 lights, as the automatic detail settles on a fast machine), frame
-// steps without a frame delay on the SDL host: in a 640 x 480 window
-// (argument 0) or full screen at 1920 x 1080 (argument 1), presenting what
-// changed or, with the second argument 1, the whole page's changed rows
-// (MGLIDE_WHOLE_PAGES). The CPU column includes the frame step itself
-// (frame_step_bench's 32/20/2000 row).
+// steps on the SDL host: in a 640 x 480 window (argument 0) or full screen at
+// 1920 x 1080 (argument 1), presenting what changed through the X presenter
+// or, with the second argument 1, the plain twin (MGLIDE_WHOLE_PAGES: the
+// whole page's changed rows, through SDL's window surface); back to back, or
+// the third argument's milliseconds apart. The CPU column includes the frame
+// step itself (frame_step_bench's 32/20/2000 row).
 void BM_SceneFrames(benchmark::State& state) {
   const bool full_screen = state.range(0) == 1;
   host::XvfbServer server;
@@ -159,20 +160,33 @@ void BM_SceneFrames(benchmark::State& state) {
   host::StartFullNightScene();
   for (int i = 0; i < 50; ++i) saver::FrameStep();  // past the start and the window's first maps
   const double server_before = ProcessCpuMs(server.pid());
-  for (auto _ : state) saver::FrameStep();
+  const auto apart_us = static_cast<useconds_t>(state.range(2) * 1000);
+  for (auto _ : state) {
+    saver::FrameStep();
+    if (apart_us == 0) continue;
+    state.PauseTiming();
+    usleep(apart_us);
+    state.ResumeTiming();
+  }
   state.counters["xvfb_cpu_ms_per_frame"] =
       (ProcessCpuMs(server.pid()) - server_before) / static_cast<double>(state.iterations());
   host::EndNightScene();
   pc::TheMachine().AttachHost(nullptr);
 }
-BENCHMARK(BM_SceneFrames)
-    ->ArgNames({"full_screen", "whole_pages"})
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Iterations(2000)
-    ->Unit(benchmark::kMicrosecond);
+// Both sizes and both ways, frames `apart_ms` apart.
+void SceneArgs(benchmark::internal::Benchmark* b, int apart_ms) {
+  b->ArgNames({"full_screen", "whole_pages", "apart_ms"});
+  for (int full_screen = 0; full_screen <= 1; ++full_screen) {
+    for (int whole_pages = 0; whole_pages <= 1; ++whole_pages) b->Args({full_screen, whole_pages, apart_ms});
+  }
+  b->Unit(benchmark::kMicrosecond);
+}
+BENCHMARK(BM_SceneFrames)->Apply([](auto* b) { SceneArgs(b, 0); })->Iterations(2000);
+// Frames 45 ms apart, as the frame delay spaces them once the automatic
+// detail has settled at the default 20 a second: each starts on caches the
+// sleep let go cold, as in a real run, which costs the frame more than its
+// work does back to back.
+BENCHMARK(BM_SceneFrames)->Apply([](auto* b) { SceneArgs(b, 45); })->Iterations(300);
 
 // The conversion alone, into memory: what of the above is the painter's.
 void BM_PaintEveryRowChanged(benchmark::State& state) {
@@ -180,7 +194,8 @@ void BM_PaintEveryRowChanged(benchmark::State& state) {
   const int height = width * 3 / 4;
   std::vector<uint32_t> memory(static_cast<std::size_t>(width * height));
   host::sdl::FramePainter painter;
-  painter.SetTarget({reinterpret_cast<uint8_t*>(memory.data()), width * 4, width, height},
+  painter.SetTarget({reinterpret_cast<uint8_t*>(memory.data()), width * 4, width, height,
+                     {0, 0, width, height}},
                     [](host::Rgb c) { return (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b; });
   const std::unique_ptr<host::Picture> pictures[2] = {Bands(0), Bands(4)};
   std::size_t frame = 0;

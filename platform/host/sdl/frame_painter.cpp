@@ -8,36 +8,30 @@ namespace host::sdl {
 
 namespace {
 
-// The window is told of the marked groups' changes as rectangles that each
-// cover a band of this many rows and a run of groups, gaps of up to
-// kGapGroups unmarked groups included: the window system takes a few
-// larger rectangles for less than many small ones.
+// The changed pixels are reported as rectangles over bands of this many
+// rows, a band's runs of changed columns up to kGapColumns apart joined: the
+// window system takes one rectangle for less than several with a few pixels
+// between them (measured on the night scene at 640 x 480 and 1920 x 1080).
 constexpr int kBandRows = 8;
-constexpr int kGapGroups = 2;
+constexpr int kGapColumns = 32;
 
-// The first group from `group` on whose mark is `marked`; kRowGroups when none is.
-int NextWithMark(const RowGroups& marks, int group, bool marked) {
-  while (group < kRowGroups) {
-    const auto word = static_cast<std::size_t>(group / 64);
-    const uint64_t bits = (marked ? marks[word] : ~marks[word]) >> (group % 64);
-    if (bits != 0) return std::min(group + std::countr_zero(bits), kRowGroups);
-    group = static_cast<int>(word + 1) * 64;
-  }
-  return kRowGroups;
+// Bit i set when byte i of `bytes` is not zero.
+uint64_t NonZeroBytes(uint64_t bytes) {
+  bytes |= bytes >> 4;
+  bytes |= bytes >> 2;
+  bytes |= bytes >> 1;
+  return ((bytes & 0x0101010101010101u) * 0x0102040810204080u) >> 56;
 }
 
-// The next run of marked groups from `group` on, gaps of up to `gap_groups`
-// unmarked ones joined: [first, end). False when no group from `group` on
-// is marked.
-bool NextRun(const RowGroups& marks, int group, int gap_groups, int& first, int& end) {
-  first = NextWithMark(marks, group, true);
-  if (first == kRowGroups) return false;
-  end = NextWithMark(marks, first, false);
-  for (;;) {
-    const int next = NextWithMark(marks, end, true);
-    if (next == kRowGroups || next - end > gap_groups) return true;
-    end = NextWithMark(marks, next, false);
+// The first column from `x` on whose bit is `set`; kScreenWidth when none is.
+int NextColumn(const ColumnBits& bits, int x, bool set) {
+  while (x < kScreenWidth) {
+    const auto word = static_cast<std::size_t>(x / 64);
+    const uint64_t w = (set ? bits[word] : ~bits[word]) >> (x % 64);
+    if (w != 0) return std::min(x + std::countr_zero(w), kScreenWidth);
+    x = static_cast<int>(word + 1) * 64;
   }
+  return kScreenWidth;
 }
 
 }  // namespace
@@ -48,6 +42,10 @@ void FramePainter::SetTarget(const PixelTarget& target, ColourMapper map_colour)
   target_ = target;
   map_colour_ = std::move(map_colour);
   fit_ = FitFourByThree(target.width, target.height);
+  picture_origin_ = target.pixels == nullptr
+                        ? nullptr
+                        : target.pixels + (fit_.y - target.held.y) * target.pitch_bytes +
+                              (fit_.x - target.held.x) * 4;
   // Columns and rows a narrow or short area cannot show get none of its
   // columns or lines: they take their successor's start.
   first_column_.assign(kScreenWidth + 1, fit_.w);
@@ -83,48 +81,65 @@ const std::vector<Rect>& FramePainter::Paint(const Picture& picture) {
   return changed_;
 }
 
-// Each marked group is painted; the rectangles reported are the runs of a
-// band's marks with short gaps joined, whose unmarked pixels the target
-// already holds.
 void FramePainter::PaintMarkedGroups(const Picture& picture) {
   for (int band = 0; band < kScreenHeight; band += kBandRows) {
     const int end_row = std::min(band + kBandRows, kScreenHeight);
-    RowGroups band_marks{};
-    for (int row = band; row < end_row; ++row) {
-      const RowGroups& marks = picture.changed[static_cast<std::size_t>(row)];
-      for (std::size_t word = 0; word < marks.size(); ++word) {
-        band_marks[word] |= marks[word];
-        for (uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
-          PaintGroup(picture, row, static_cast<int>(word) * 64 + std::countr_zero(bits));
-        }
-      }
-    }
-    int first = 0;
-    for (int end = 0; NextRun(band_marks, end, kGapGroups, first, end);) {
-      AddChangedArea(band, end_row, first * kGroupWidth, end * kGroupWidth);
+    ColumnBits changed{};
+    for (int row = band; row < end_row; ++row) PaintMarkedRow(picture, row, changed);
+    AddChangedRuns(changed, band, end_row);
+  }
+}
+
+// The pixels of the row's marked groups that changed are painted, and their
+// columns set in `changed`. Pixels that stayed are left alone: the target's
+// lines lie far apart in memory, and each cache line written costs a read of
+// it first.
+void FramePainter::PaintMarkedRow(const Picture& picture, int row, ColumnBits& changed) {
+  const RowGroups& marks = picture.changed[static_cast<std::size_t>(row)];
+  const auto row_offset = static_cast<std::size_t>(row * kScreenWidth);
+  for (std::size_t word = 0; word < marks.size(); ++word) {
+    for (uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+      const int first_x = (static_cast<int>(word) * 64 + std::countr_zero(bits)) * kGroupWidth;
+      const std::size_t offset = row_offset + static_cast<std::size_t>(first_x);
+      uint64_t was = 0, now = 0;
+      std::memcpy(&was, &shown_->pixels[offset], sizeof was);
+      std::memcpy(&now, &picture.pixels[offset], sizeof now);
+      if (was == now) continue;
+      std::memcpy(&shown_->pixels[offset], &now, sizeof now);
+      // Pixel i of the group is byte i of the words (this is a little-endian host).
+      PaintPixels(row, first_x, was ^ now, now);
+      changed[static_cast<std::size_t>(first_x / 64)] |= NonZeroBytes(was ^ now) << (first_x % 64);
     }
   }
 }
 
-// The pixels of a marked group that changed, each into every target line
-// that shows its row. The lines lie far apart in memory, and each cache line
-// written costs a read of it first: pixels that stayed are left alone.
-void FramePainter::PaintGroup(const Picture& picture, int row, int group) {
-  const auto offset = static_cast<std::size_t>(row * kScreenWidth + group * kGroupWidth);
-  uint64_t was = 0, now = 0;
-  std::memcpy(&was, &shown_->pixels[offset], sizeof was);
-  std::memcpy(&now, &picture.pixels[offset], sizeof now);
-  std::memcpy(&shown_->pixels[offset], &now, sizeof now);
-  if (target_.pixels == nullptr) return;
+// Each run of changed columns, short gaps joined, as a rectangle over the rows.
+void FramePainter::AddChangedRuns(const ColumnBits& changed, int first_row, int end_row) {
+  int first = NextColumn(changed, 0, true);
+  while (first < kScreenWidth) {
+    int end = NextColumn(changed, first, false);
+    int next = NextColumn(changed, end, true);
+    while (next < kScreenWidth && next - end <= kGapColumns) {
+      end = NextColumn(changed, next, false);
+      next = NextColumn(changed, end, true);
+    }
+    AddChangedArea(first_row, end_row, first, end);
+    first = next;
+  }
+}
+
+// The group's differing pixels (their bytes set in `differing`), each into
+// every target line that shows the row.
+void FramePainter::PaintPixels(int row, int first_x, uint64_t differing, uint64_t now) {
+  if (picture_origin_ == nullptr) return;
   const int first = first_line_[static_cast<std::size_t>(row)];
   const int end = first_line_[static_cast<std::size_t>(row) + 1];
-  uint8_t* const first_line = target_.pixels + (fit_.y + first) * target_.pitch_bytes + fit_.x * 4;
-  // Pixel i of the group is byte i of the words (this is a little-endian host).
-  for (uint64_t differing = was ^ now; differing != 0;) {
+  uint8_t* const first_line = LineStart(first);
+  while (differing != 0) {
     const int pixel = std::countr_zero(differing) / 8;
     differing &= ~(uint64_t{0xFF} << (pixel * 8));
     const uint32_t value = mapped_[(now >> (pixel * 8)) & 15];
-    const auto x = static_cast<std::size_t>(group * kGroupWidth + pixel);
+    const auto x = static_cast<std::size_t>(first_x + pixel);
     const int columns = first_column_[x + 1] - first_column_[x];
     uint8_t* at = first_line + first_column_[x] * 4;
     for (int y = first; y < end; ++y, at += target_.pitch_bytes) {
@@ -141,7 +156,7 @@ void FramePainter::PaintChangedRows(const Picture& picture) {
     uint8_t* shown_row = &shown_->pixels[offset];
     if (std::memcmp(shown_row, &picture.pixels[offset], kScreenWidth) != 0) {
       std::memcpy(shown_row, &picture.pixels[offset], kScreenWidth);
-      PaintSpan(row, 0, kScreenWidth);
+      PaintRow(row);
       if (run_start < 0) run_start = row;
     } else if (run_start >= 0) {
       AddChangedArea(run_start, row, 0, kScreenWidth);
@@ -154,10 +169,10 @@ void FramePainter::PaintChangedRows(const Picture& picture) {
 const std::vector<Rect>& FramePainter::Repaint() {
   changed_.clear();
   repaint_all_ = false;
-  if (target_.pixels == nullptr) return changed_;
+  if (picture_origin_ == nullptr) return changed_;
   MapColours();
-  if (fit_.w != target_.width || fit_.h != target_.height) FillTarget(map_colour_(Rgb{}));
-  for (int row = 0; row < kScreenHeight; ++row) PaintSpan(row, 0, kScreenWidth);
+  if (target_.held != fit_) FillTarget(map_colour_(Rgb{}));
+  for (int row = 0; row < kScreenHeight; ++row) PaintRow(row);
   changed_.push_back({0, 0, target_.width, target_.height});
   return changed_;
 }
@@ -173,51 +188,50 @@ void FramePainter::MapColours() {
 }
 
 void FramePainter::FillTarget(uint32_t value) {
-  for (int y = 0; y < target_.height; ++y) {
+  for (int y = 0; y < target_.held.h; ++y) {
     auto* line = reinterpret_cast<uint32_t*>(target_.pixels + y * target_.pitch_bytes);
-    std::fill(line, line + target_.width, value);
+    std::fill(line, line + target_.held.w, value);
   }
 }
 
-// Columns first_x..end_x - 1 of a picture row into the first target line
-// that shows the row, then copied to the other lines of its stretch (one or
-// two at 640 x 480).
-void FramePainter::PaintSpan(int row, int first_x, int end_x) {
-  if (target_.pixels == nullptr) return;
+uint8_t* FramePainter::LineStart(int line) const {
+  return picture_origin_ + line * target_.pitch_bytes;
+}
+
+// A picture row into the first target line that shows it, then copied to
+// the other lines of its stretch (one or two at 640 x 480).
+void FramePainter::PaintRow(int row) {
+  if (picture_origin_ == nullptr) return;
   const int first = first_line_[static_cast<std::size_t>(row)];
   const int end = first_line_[static_cast<std::size_t>(row) + 1];
   if (first == end) return;
   const uint8_t* source = &shown_->pixels[static_cast<std::size_t>(row) * kScreenWidth];
-  const int first_column = first_column_[static_cast<std::size_t>(first_x)];
-  const int end_column = first_column_[static_cast<std::size_t>(end_x)];
-  uint8_t* first_line =
-      target_.pixels + (fit_.y + first) * target_.pitch_bytes + (fit_.x + first_column) * 4;
+  uint8_t* first_line = LineStart(first);
   if (fit_.w == kScreenWidth) {
-    ConvertPairs(source + first_x, first_line, end_x - first_x);
+    ConvertPairs(source, first_line);
   } else {
-    ConvertScaled(source, first_line, first_x, end_x);
+    ConvertScaled(source, first_line);
   }
-  const std::size_t span_bytes = static_cast<std::size_t>(end_column - first_column) * 4;
+  const std::size_t row_bytes = static_cast<std::size_t>(fit_.w) * 4;
   for (int line = first + 1; line < end; ++line) {
-    std::memcpy(first_line + (line - first) * target_.pitch_bytes, first_line, span_bytes);
+    std::memcpy(first_line + (line - first) * target_.pitch_bytes, first_line, row_bytes);
   }
 }
 
 // Column for column, two pixels per lookup: the hot path of a 640-wide
-// window. `count` is even (spans are whole groups).
-void FramePainter::ConvertPairs(const uint8_t* source, uint8_t* line, int count) const {
-  for (int x = 0; x < count; x += 2) {
+// window.
+void FramePainter::ConvertPairs(const uint8_t* source, uint8_t* line) const {
+  for (int x = 0; x < kScreenWidth; x += 2) {
     const uint64_t pair = mapped_pairs_[((source[x] & 15u) << 4) | (source[x + 1] & 15u)];
     std::memcpy(line + x * 4, &pair, sizeof pair);
   }
 }
 
 // Each picture column as a run of the target columns that show it.
-void FramePainter::ConvertScaled(const uint8_t* source, uint8_t* line, int first_x,
-                                 int end_x) const {
+void FramePainter::ConvertScaled(const uint8_t* source, uint8_t* line) const {
   const std::array<uint32_t, 16> colours = mapped_;  // a local copy: stores cannot alias it
   auto* out = reinterpret_cast<uint32_t*>(line);
-  for (auto x = static_cast<std::size_t>(first_x); x < static_cast<std::size_t>(end_x); ++x) {
+  for (std::size_t x = 0; x < kScreenWidth; ++x) {
     out = std::fill_n(out, first_column_[x + 1] - first_column_[x], colours[source[x] & 15]);
   }
 }

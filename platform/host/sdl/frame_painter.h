@@ -1,9 +1,10 @@
 // Turns the scanned-out 640 x 350 colour numbers into window pixels at 4:3,
 // converting only what changed since the last picture it painted. A picture
-// scanned over the one painted last brings its marks: the marked groups of
-// pixels are repainted, as a few rectangles of bands of rows. Any other
-// picture is compared row by row, and a changed row repaints the window rows
-// that show it. A changed palette repaints everything.
+// scanned over the one painted last brings its marks: the pixels of the
+// marked groups that differ are repainted, and reported as the runs of
+// changed columns of bands of rows. Any other picture is compared row by
+// row, and a changed row repaints the window rows that show it. A changed
+// palette repaints everything.
 #pragma once
 
 #include <array>
@@ -17,15 +18,22 @@
 
 namespace host::sdl {
 
+// One bit for each of a row's 640 columns.
+using ColumnBits = std::array<uint64_t, kScreenWidth / 64>;
+
 // The pixel value of an RGB colour in the target's format.
 using ColourMapper = std::function<uint32_t(Rgb)>;
 
-// A 32-bit pixel area, `pitch_bytes` apart from row to row.
+// The 32-bit pixels of a `width` x `height` window, `pitch_bytes` apart from
+// row to row, of which the memory holds the rectangle `held`: the whole
+// window, or only the part the picture covers (then the window's black bars
+// are someone else's to draw). `pixels` is the pixel at held's top left.
 struct PixelTarget {
   uint8_t* pixels = nullptr;
   int pitch_bytes = 0;
   int width = 0;
   int height = 0;
+  Rect held;
 };
 
 class FramePainter {
@@ -37,10 +45,12 @@ class FramePainter {
   // The target's content was lost (exposed window): repaint everything next.
   void Invalidate() { repaint_all_ = true; }
 
-  // Paints what differs from the last painted picture and returns the target
-  // rectangles that changed (none when the picture is the same).
+  // Paints what differs from the last painted picture and returns the window
+  // rectangles that changed (none when the picture is the same), in bands
+  // from the top, each band's from the left, none overlapping: the order X
+  // calls YX-banded.
   const std::vector<Rect>& Paint(const Picture& picture);
-  // Paints the last picture again, everything.
+  // Paints the last picture again, everything, and reports the whole window.
   const std::vector<Rect>& Repaint();
 
   const Rect& picture_rect() const { return fit_; }
@@ -49,16 +59,20 @@ class FramePainter {
   void MapColours();
   void FillTarget(uint32_t value);
   void PaintMarkedGroups(const Picture& picture);
+  void PaintMarkedRow(const Picture& picture, int row, ColumnBits& changed);
+  void AddChangedRuns(const ColumnBits& changed, int first_row, int end_row);
   void PaintChangedRows(const Picture& picture);
-  void PaintGroup(const Picture& picture, int row, int group);
-  void PaintSpan(int row, int first_x, int end_x);
-  void ConvertPairs(const uint8_t* source, uint8_t* line, int count) const;
-  void ConvertScaled(const uint8_t* source, uint8_t* line, int first_x, int end_x) const;
+  void PaintPixels(int row, int first_x, uint64_t differing, uint64_t now);
+  uint8_t* LineStart(int line) const;
+  void PaintRow(int row);
+  void ConvertPairs(const uint8_t* source, uint8_t* line) const;
+  void ConvertScaled(const uint8_t* source, uint8_t* line) const;
   void AddChangedArea(int first_row, int end_row, int first_x, int end_x);
 
   PixelTarget target_;
   ColourMapper map_colour_;
   Rect fit_;
+  uint8_t* picture_origin_ = nullptr;  // the target's pixel at fit_'s top left
   std::vector<int> first_column_;      // per picture column, its first target column (641 entries)
   std::vector<int> first_line_;        // per picture row, its first target line (351 entries)
   std::array<uint32_t, 16> mapped_{};  // target pixel of each colour number

@@ -15,7 +15,9 @@
 #include "platform/host/key_names.h"
 #include "platform/host/scripted_session.h"
 #include "platform/host/sdl/foreign_window.h"
+#include "platform/host/sdl/event_readiness.h"
 #include "platform/host/sdl/frame_painter.h"
+#include "platform/host/sdl/presenter.h"
 #include "platform/host/sdl/sdl_keymap.h"
 #include "platform/host/sdl/sdl_speaker.h"
 #include "platform/host/sdl/serial_devices.h"
@@ -27,8 +29,8 @@ namespace {
 
 constexpr char kWindowTitle[] = "Moonglide";  // the launcher finds the program by it
 
-// The program asks for input many times a frame; the window system's events
-// are fetched (a system call each time) at most once a millisecond.
+// The program asks for input many times a frame; the window system is asked
+// for events at most once a millisecond.
 constexpr uint64_t kEventFetchIntervalMs = 1;
 
 // The largest whole scale whose window fits the desktop's usable area.
@@ -79,7 +81,9 @@ class SdlHost final : public Host {
   bool StartVideo();
   bool CreateWindow();
   SDL_Window* CreateOwnWindow();
-  void AttachSurface();
+  void AttachPresenter();
+  void Paint(const Picture& picture);
+  void RepaintAll();
   void Present(const std::vector<sdl::Rect>& rects);
   void HandleEvent(const SDL_Event& event, InputSink& sink);
   void HandleKey(const SDL_KeyboardEvent& event, InputSink& sink);
@@ -92,12 +96,14 @@ class SdlHost final : public Host {
   const std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
   ScriptedSession session_;
   bool video_started_ = false;
+  // The plain twin of the way to the window, for a whole run: the page
+  // scanned whole and SDL's window surface (MGLIDE_WHOLE_PAGES).
+  const bool whole_pages_ = std::getenv("MGLIDE_WHOLE_PAGES") != nullptr;
   SDL_Window* window_ = nullptr;
-  SDL_Surface* surface_ = nullptr;  // the window's own, valid until it is resized
-  SDL_Surface* shadow_ = nullptr;   // a 32-bit stand-in when the window's pixels are not 32-bit
+  std::unique_ptr<sdl::Presenter> presenter_;
   sdl::FramePainter painter_;
-  std::vector<SDL_Rect> update_rects_;
-  uint64_t events_fetched_ms_ = 0;  // NowMs() of the last fetch of the window system's events
+  sdl::EventReadiness events_;
+  uint64_t events_fetched_ms_ = 0;  // NowMs() when the window system was last asked for events
   bool enter_taken_ = false;  // Alt+Enter went to the host: its release does too
   sdl::SdlSpeaker speaker_;
   sdl::SerialDevices serial_;
@@ -138,8 +144,10 @@ bool SdlHost::StartVideo() {
 bool SdlHost::CreateWindow() {
   window_ = foreign_window_ ? sdl::AdoptForeignWindow(*foreign_window_) : CreateOwnWindow();
   if (window_ == nullptr) return false;
-  AttachSurface();
-  Present(painter_.Repaint());
+  if (!whole_pages_) presenter_ = sdl::MakeXShmPresenter(window_);
+  events_.Watch(window_);
+  AttachPresenter();
+  RepaintAll();
   return true;
 }
 
@@ -156,43 +164,26 @@ SDL_Window* SdlHost::CreateOwnWindow() {
   return window;
 }
 
-// The window surface is fetched again after every size change; a window whose
-// pixels are not 32-bit gets a 32-bit shadow that is blitted (and converted).
-void SdlHost::AttachSurface() {
-  if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
-  shadow_ = nullptr;
-  surface_ = SDL_GetWindowSurface(window_);
-  if (surface_ == nullptr) {
-    painter_.SetTarget({}, {});
-    return;
-  }
-  SDL_Surface* target = surface_;
-  if (surface_->format->BytesPerPixel != 4) {
-    shadow_ =
-        SDL_CreateRGBSurfaceWithFormat(0, surface_->w, surface_->h, 32, SDL_PIXELFORMAT_XRGB8888);
-    target = shadow_;
-  }
-  if (target == nullptr) {
-    painter_.SetTarget({}, {});
-    return;
-  }
-  const SDL_PixelFormat* format = target->format;
-  painter_.SetTarget({static_cast<uint8_t*>(target->pixels), target->pitch, target->w, target->h},
-                     [format](Rgb c) { return SDL_MapRGB(format, c.r, c.g, c.b); });
+// After every size change. When the X presenter cannot make its image, the
+// window's surface takes over for the rest of the run.
+void SdlHost::AttachPresenter() {
+  if (presenter_ != nullptr && presenter_->Attach(painter_)) return;
+  presenter_ = sdl::MakeSurfacePresenter(window_);
+  presenter_->Attach(painter_);
+}
+
+void SdlHost::Paint(const Picture& picture) {
+  if (presenter_ != nullptr) presenter_->BeforePaint();
+  Present(painter_.Paint(picture));
+}
+
+void SdlHost::RepaintAll() {
+  if (presenter_ != nullptr) presenter_->BeforePaint();
+  Present(painter_.Repaint());
 }
 
 void SdlHost::Present(const std::vector<sdl::Rect>& rects) {
-  if (window_ == nullptr || surface_ == nullptr || rects.empty()) return;
-  update_rects_.clear();
-  for (const sdl::Rect& r : rects) update_rects_.push_back({r.x, r.y, r.w, r.h});
-  if (shadow_ != nullptr) {
-    for (SDL_Rect& r : update_rects_) {
-      SDL_Rect to = r;
-      SDL_BlitSurface(shadow_, &r, surface_, &to);
-    }
-  }
-  SDL_UpdateWindowSurfaceRects(window_, update_rects_.data(),
-                               static_cast<int>(update_rects_.size()));
+  if (presenter_ != nullptr) presenter_->Present(rects);
 }
 
 // Graphics mode is left: the window stays (the launcher knows the running
@@ -200,19 +191,19 @@ void SdlHost::Present(const std::vector<sdl::Rect>& rects) {
 void SdlHost::CloseDisplay(const Picture& last_shown) {
   session_.SaveExitScreenshot(last_shown);
   const auto dark = std::make_unique<Picture>();
-  Present(painter_.Paint(*dark));
+  Paint(*dark);
 }
 
 // Frames and script times run on the real clock: a frame counts when it
 // reaches the window, a "+Tms" event waits T real milliseconds.
 void SdlHost::ShowFrame(const Picture& picture) {
   session_.FrameShown(picture, NowMs());
-  Present(painter_.Paint(picture));
+  Paint(picture);
 }
 
 void SdlHost::RefreshFrame(const Picture& picture) {
   session_.PageRedrawn(picture);
-  Present(painter_.Paint(picture));
+  Paint(picture);
 }
 
 void SdlHost::Pump(InputSink& sink) {
@@ -222,7 +213,9 @@ void SdlHost::Pump(InputSink& sink) {
   if (video_started_ && now - events_fetched_ms_ >= kEventFetchIntervalMs) {
     events_fetched_ms_ = now;
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) HandleEvent(event, sink);
+    if (events_.MayHaveEvents(now)) {
+      while (SDL_PollEvent(&event) != 0) HandleEvent(event, sink);
+    }
   }
   session_.Play(NowMs(), sink);
 }
@@ -289,10 +282,10 @@ void SdlHost::HandleKey(const SDL_KeyboardEvent& event, InputSink& sink) {
 
 void SdlHost::HandleWindowEvent(const SDL_WindowEvent& event) {
   if (event.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-    AttachSurface();
-    Present(painter_.Repaint());
+    AttachPresenter();
+    RepaintAll();
   } else if (event.event == SDL_WINDOWEVENT_EXPOSED) {
-    Present(painter_.Repaint());
+    RepaintAll();
   }
 }
 
@@ -300,8 +293,8 @@ void SdlHost::ToggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                     SDL_WINDOW_FULLSCREEN_DESKTOP;
   SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  AttachSurface();
-  Present(painter_.Repaint());
+  AttachPresenter();
+  RepaintAll();
 }
 
 uint64_t SdlHost::NowMs() {
@@ -318,10 +311,8 @@ void SdlHost::Tone(uint32_t hz) {
 bool SdlHost::Shutdown() {
   const bool written = session_.Finish(NowMs());
   speaker_.Close();
-  if (shadow_ != nullptr) SDL_FreeSurface(shadow_);
-  shadow_ = nullptr;
-  surface_ = nullptr;
   painter_.SetTarget({}, {});
+  presenter_.reset();
   if (window_ != nullptr) SDL_DestroyWindow(window_);
   window_ = nullptr;
   video_started_ = false;

@@ -23,7 +23,8 @@ class FramePainterTest : public testing::Test {
     height_ = height;
     pitch_ = width * 4 + 36;
     memory_.assign(static_cast<std::size_t>(pitch_ * height) / 4, 0xDEADBEEFu);
-    painter_.SetTarget({reinterpret_cast<uint8_t*>(memory_.data()), pitch_, width, height}, Pack);
+    painter_.SetTarget(
+        {reinterpret_cast<uint8_t*>(memory_.data()), pitch_, width, height, {0, 0, width, height}}, Pack);
   }
   uint32_t At(int x, int y) const { return memory_[static_cast<std::size_t>(y * pitch_ / 4 + x)]; }
 
@@ -83,17 +84,21 @@ TEST_F(FramePainterTest, OnlyChangedRowsAreRepaintedAndReported) {
   EXPECT_EQ(At(0, 137), 0xDEADBEEFu);
 }
 
-// Marks the group of eight pixels at (x, y) changed and gives it colour 15.
-void ChangeGroup(Picture& picture, int x, int y) {
-  std::fill_n(&picture.pixels[static_cast<std::size_t>(y * kScreenWidth + x)], 8, uint8_t{15});
-  picture.changed[static_cast<std::size_t>(y)][static_cast<std::size_t>(x / 8 / 64)] |=
-      uint64_t{1} << (x / 8 % 64);
+// Gives pixels x..x + count - 1 of row y colour 15 and marks their groups changed.
+void ChangePixels(Picture& picture, int x, int y, int count) {
+  std::fill_n(&picture.pixels[static_cast<std::size_t>(y * kScreenWidth + x)], count, uint8_t{15});
+  for (int group = x / 8; group <= (x + count - 1) / 8; ++group) {
+    picture.changed[static_cast<std::size_t>(y)][static_cast<std::size_t>(group / 64)] |=
+        uint64_t{1} << (group % 64);
+  }
 }
 
-// A picture scanned over the painted one: its marked groups are painted and
-// reported as bands of 8 rows (11 lines at 640 x 480), a band's groups up to
-// two apart in one rectangle.
-TEST_F(FramePainterTest, MarkedGroupsAreReportedAsBandsOfRows) {
+// A picture scanned over the painted one: the changed pixels of its marked
+// groups are painted, and reported as bands of 8 rows (11 lines at 640 x 480),
+// a rectangle for each run of a band's changed columns, runs up to 32
+// columns apart joined. A marked group whose pixels are all the same
+// reports nothing.
+TEST_F(FramePainterTest, MarkedGroupsAreReportedAsRunsOfChangedColumnsOfBands) {
   UseTarget(640, 480);
   auto picture = Bands();
   picture->serial = 1;
@@ -102,18 +107,63 @@ TEST_F(FramePainterTest, MarkedGroupsAreReportedAsBandsOfRows) {
   picture->serial = 2;
   picture->scanned_over = 1;
   picture->changed.fill({});
-  ChangeGroup(*picture, 40, 3);   // groups 5 and 7 of band 0: one rectangle,
-  ChangeGroup(*picture, 56, 7);
-  ChangeGroup(*picture, 320, 3);  // group 40 another
-  ChangeGroup(*picture, 632, 9);  // band 1, the last group
-  ChangeGroup(*picture, 0, 349);  // the last band, 6 rows: lines 472..479
-  EXPECT_EQ(painter_.Paint(*picture),
-            (std::vector<Rect>{{40, 0, 24, 11}, {320, 0, 8, 11}, {632, 11, 8, 11}, {0, 472, 8, 8}}));
-  ExpectShows(*picture, {0, 0, 640, 480});
+  ChangePixels(*picture, 0, 0, 8);    // 0..7 alone: 42 is 34 columns on
+  ChangePixels(*picture, 42, 3, 4);   // 42..45 and 50..52: one run across two groups
+  ChangePixels(*picture, 50, 7, 3);
+  ChangePixels(*picture, 320, 3, 1);  // 320 and 352 (31 apart) one, 400 (47 on) another
+  ChangePixels(*picture, 352, 5, 1);
+  ChangePixels(*picture, 400, 0, 1);
+  picture->changed[9][1] |= uint64_t{1} << 10;  // group 74 marked, nothing changed
+  ChangePixels(*picture, 632, 9, 8);              // band 1, the last group
+  ChangePixels(*picture, 0, 349, 8);              // the last band, 6 rows: lines 472..479
+  std::fill(memory_.begin(), memory_.end(), 0xDEADBEEFu);
+  EXPECT_EQ(painter_.Paint(*picture), (std::vector<Rect>{{0, 0, 8, 11},
+                                                         {42, 0, 11, 11},
+                                                         {320, 0, 33, 11},
+                                                         {400, 0, 1, 11},
+                                                         {632, 11, 8, 11},
+                                                         {0, 472, 8, 8}}));
+  // Only the changed pixels were written (row 3 is line 5, row 0 lines 0..1):
+  // the rest of the target is as it was.
+  EXPECT_EQ(At(46, 5), 0xDEADBEEFu);
+  EXPECT_EQ(At(41, 5), 0xDEADBEEFu);
+  EXPECT_EQ(At(8, 0), 0xDEADBEEFu);
+  EXPECT_EQ(At(42, 5), Pack(picture->colours[15]));
+  EXPECT_EQ(At(0, 1), Pack(picture->colours[15]));
+  EXPECT_EQ(At(639, 13), Pack(picture->colours[15]));
+  EXPECT_EQ(At(7, 479), Pack(picture->colours[15]));
   picture->serial = 3;
   picture->scanned_over = 2;
   picture->changed.fill({});
   EXPECT_TRUE(painter_.Paint(*picture).empty());
+}
+
+// The memory may hold only the picture's area of a wider window: the picture
+// is painted into it at its place, the bars are left to others, and the
+// rectangles reported are the window's.
+TEST(FramePainter, AreaHeldByTheMemoryIsPaintedAtItsPlaceInTheWindow) {
+  FramePainter painter;
+  std::vector<uint32_t> memory(800 * 600, 0xDEADBEEFu);  // the 4:3 area of 1000 x 600
+  painter.SetTarget({reinterpret_cast<uint8_t*>(memory.data()), 800 * 4, 1000, 600, {100, 0, 800, 600}},
+                    Pack);
+  auto picture = Bands();
+  picture->serial = 1;
+  EXPECT_EQ(painter.Paint(*picture), (std::vector<Rect>{{0, 0, 1000, 600}}));
+  for (int y = 0; y < 600; y += 5) {
+    for (int x = 0; x < 800; x += 3) {
+      const uint8_t colour = picture->pixels[static_cast<std::size_t>(y * 350 / 600 * kScreenWidth + x * 640 / 800)];
+      ASSERT_EQ(memory[static_cast<std::size_t>(y * 800 + x)], Pack(picture->colours[colour])) << x << ", " << y;
+    }
+  }
+  picture->serial = 2;
+  picture->scanned_over = 1;
+  picture->changed.fill({});
+  // Row 10 is the area's line 18, in the band of lines 14..27; columns 8..9
+  // are the area's 10..12: the window's 110..112.
+  ChangePixels(*picture, 8, 10, 2);
+  EXPECT_EQ(painter.Paint(*picture), (std::vector<Rect>{{110, 14, 3, 14}}));
+  EXPECT_EQ(memory[18 * 800 + 12], Pack(picture->colours[15]));
+  EXPECT_EQ(memory[18 * 800 + 13], Pack(picture->colours[(10 / 25 + 10 / 80) % 16]));
 }
 
 // Marks speak of the picture scanned over: after any other picture they are
@@ -172,7 +222,7 @@ TEST(FramePainter, WithoutTargetKeepsThePictureForLater) {
   const auto picture = Bands();
   EXPECT_TRUE(painter.Paint(*picture).empty());
   std::vector<uint32_t> memory(640 * 480);
-  painter.SetTarget({reinterpret_cast<uint8_t*>(memory.data()), 640 * 4, 640, 480}, Pack);
+  painter.SetTarget({reinterpret_cast<uint8_t*>(memory.data()), 640 * 4, 640, 480, {0, 0, 640, 480}}, Pack);
   painter.Repaint();
   EXPECT_EQ(memory[0], Pack(picture->colours[0]));
   EXPECT_EQ(memory[479 * 640 + 639], Pack(picture->colours[picture->pixels[349 * 640 + 639]]));

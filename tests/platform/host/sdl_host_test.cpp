@@ -23,12 +23,6 @@
 #include "tests/platform/host/recording_sink.h"
 #include "tests/platform/host/xvfb_server.h"
 
-// libdbus, which SDL's video start-up calls on, keeps a read buffer that it
-// never frees; the leak checker is told to leave that one alone.
-extern "C" const char* __lsan_default_suppressions() {
-  return "leak:libdbus-1.so\n";
-}
-
 namespace host {
 namespace {
 

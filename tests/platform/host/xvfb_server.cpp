@@ -11,6 +11,13 @@
 #include <cstdio>
 #include <cstdlib>
 
+// libdbus, which SDL's video start-up calls on, keeps a read buffer that it
+// never frees; the leak checker is told to leave that one alone in every
+// test that starts SDL in this server.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\n";
+}
+
 namespace host {
 
 namespace {
