@@ -1,16 +1,23 @@
 // The 3D library's per-frame work: tree lines, bird triangles, ground lights
-// and their projection, on the virtual PC's planar memory.
+// and their projection, and the batch projections and point writes on both
+// paths, on the virtual PC's planar memory.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <vector>
 
 #include "platform/bgi/graphics.h"
 #include "platform/pc/machine.h"
+#include "platform/pc/wide_paths.h"
 #include "saver/lib3d/draw_line.h"
 #include "saver/lib3d/graphics.h"
+#include "saver/lib3d/ground_batch.h"
 #include "saver/lib3d/plot_points.h"
+#include "saver/lib3d/point_batch.h"
+#include "saver/lib3d/point_writes.h"
 #include "saver/lib3d/vga_registers.h"
 #include "saver/lib3d/viewer.h"
 
@@ -103,5 +110,111 @@ void BM_ProjectGroundPoint(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(BM_ProjectGroundPoint);
+
+// The camera of BM_ProjectGroundPoint.
+void Aim(lib3d::Viewer& viewer) {
+  viewer.SetMagnification(50);
+  viewer.SetPosition(0, 120, 0);
+  viewer.SetTarget(300, 60, -2000);
+  viewer.AimAtTarget();
+  viewer.UpdateMatrix();
+}
+
+// A word from a fixed sequence, for the fields below.
+int16_t Scattered(uint32_t& seed, int16_t half) {
+  seed = seed * 1103515245u + 12345u;
+  return static_cast<int16_t>(static_cast<int32_t>((seed >> 8) % (2u * half)) - half);
+}
+
+// The batch paths' rows: the AVX-512 path where the processor has it (0) or
+// its plain twin (1), as MGLIDE_NO_AVX512=1 gives; the plain row is what
+// most desktop processors run, so its figure is the one to make smaller.
+void BothPaths(benchmark::internal::Benchmark* bench) {
+  bench->ArgName("plain")->Arg(0)->Arg(1);
+}
+
+// 4000 ground lights in their 14-byte records over the whole ground round
+// the eye, as the scene has them at maximum detail (about half of them in
+// front of it), projected in batches of 1024.
+void BM_GroundBatch(benchmark::State& state) {
+  pc::AllowAvx512(state.range(0) == 0);
+  const auto graphics = OpenScreen();
+  lib3d::Viewer viewer;
+  Aim(viewer);
+  constexpr int kLights = 4000, kStride = 14;
+  std::vector<uint8_t> lights(kLights * kStride);
+  uint32_t seed = 1;
+  for (int i = 0; i < kLights; ++i) {
+    const lib3d::GroundPoint p{Scattered(seed, 15000), Scattered(seed, 15000)};
+    std::memcpy(&lights[i * kStride], &p, sizeof p);
+  }
+  const lib3d::GroundBatchProjection projection(viewer);
+  const lib3d::GroundEntries entries{lights.data(), kStride, 4};
+  lib3d::GroundBatchProjection::IndexList inside;
+  for (auto _ : state) {
+    for (int first = 0; first < kLights; first += lib3d::GroundBatchProjection::kBatch) {
+      benchmark::DoNotOptimize(projection.Project(
+          entries, first, std::min(lib3d::GroundBatchProjection::kBatch, kLights - first), inside));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kLights);
+}
+BENCHMARK(BM_GroundBatch)->Apply(BothPaths);
+
+// 40 trees' 74 vertices in their 24-byte records, within 2000 units of the
+// eye, a tree at a time.
+void BM_PointBatch(benchmark::State& state) {
+  pc::AllowAvx512(state.range(0) == 0);
+  const auto graphics = OpenScreen();
+  lib3d::Viewer viewer;
+  Aim(viewer);
+  constexpr int kTrees = 40, kVertices = 74, kStride = 24;
+  std::vector<uint8_t> trees(kTrees * kVertices * kStride);
+  uint32_t seed = 1;
+  for (int i = 0; i < kTrees * kVertices; ++i) {
+    const lib3d::WorldPoint p{Scattered(seed, 2000), Scattered(seed, 300) + 300,
+                              Scattered(seed, 2000)};
+    std::memcpy(&trees[i * kStride], &p, sizeof p);
+  }
+  const lib3d::PointBatchProjection projection(viewer, 40, 40);
+  int32_t depths[kVertices];
+  for (auto _ : state) {
+    for (int t = 0; t < kTrees; ++t) {
+      benchmark::DoNotOptimize(
+          projection.Project({&trees[t * kVertices * kStride], kStride, 12}, kVertices, depths));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kTrees * kVertices);
+}
+BENCHMARK(BM_PointBatch)->Apply(BothPaths);
+
+// The writes of 4000 ground lights' records: as in the scene, about three
+// in five cannot be drawn (NOT_VISIBLE set in x), the rest mostly on the
+// screen.
+void BM_PointWrites(benchmark::State& state) {
+  pc::AllowAvx512(state.range(0) == 0);
+  const auto graphics = OpenScreen();
+  constexpr int kLights = 4000;
+  std::vector<Light> lights(kLights);
+  uint32_t seed = 1;
+  for (auto& light : lights) {
+    const auto x = static_cast<int16_t>(Scattered(seed, 400) + 320);
+    const bool hidden = Scattered(seed, 500) < 100;
+    light.onPage[0] = {static_cast<int16_t>(hidden ? x | lib3d::NOT_VISIBLE : x),
+                       static_cast<int16_t>(Scattered(seed, 200) + 175), 1};
+  }
+  const lib3d::PointWrites points;
+  const lib3d::PointList list{lights.data(), kLights, sizeof(Light)};
+  lib3d::PointWrites::WriteList writes;
+  lib3d::MaskedWriter::Span span;
+  for (auto _ : state) {
+    for (int first = 0; first < kLights; first += lib3d::PointWrites::kBatch) {
+      benchmark::DoNotOptimize(points.Collect(
+          list, first, std::min(lib3d::PointWrites::kBatch, kLights - first), writes, span));
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kLights);
+}
+BENCHMARK(BM_PointWrites)->Apply(BothPaths);
 
 }  // namespace
