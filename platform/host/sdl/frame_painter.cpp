@@ -36,32 +36,32 @@ int NextColumn(const ColumnBits& bits, int x, bool set) {
 
 }  // namespace
 
+Stretch::Stretch(int width, int height)
+    : w(width), h(height), first_column(kScreenWidth + 1, width), first_line(kScreenHeight + 1, height) {
+  for (int x = w - 1; x >= 0; --x) first_column[static_cast<std::size_t>(SourceColumn(x, w))] = x;
+  for (int y = h - 1; y >= 0; --y) first_line[static_cast<std::size_t>(SourceRow(y, h))] = y;
+  for (int column = kScreenWidth - 1; column >= 0; --column) {
+    const auto c = static_cast<std::size_t>(column);
+    first_column[c] = std::min(first_column[c], first_column[c + 1]);
+  }
+  for (int row = kScreenHeight - 1; row >= 0; --row) {
+    const auto r = static_cast<std::size_t>(row);
+    first_line[r] = std::min(first_line[r], first_line[r + 1]);
+  }
+}
+
 FramePainter::FramePainter() : shown_(std::make_unique<Picture>()) {}
 
 void FramePainter::SetTarget(const PixelTarget& target, ColourMapper map_colour) {
   target_ = target;
   map_colour_ = std::move(map_colour);
   fit_ = FitFourByThree(target.width, target.height);
-  picture_origin_ = target.pixels == nullptr
-                        ? nullptr
-                        : target.pixels + (fit_.y - target.held.y) * target.pitch_bytes +
-                              (fit_.x - target.held.x) * 4;
-  // Columns and rows a narrow or short area cannot show get none of its
-  // columns or lines: they take their successor's start.
-  first_column_.assign(kScreenWidth + 1, fit_.w);
-  for (int x = fit_.w - 1; x >= 0; --x)
-    first_column_[static_cast<std::size_t>(SourceColumn(x, fit_.w))] = x;
-  first_line_.assign(kScreenHeight + 1, fit_.h);
-  for (int y = fit_.h - 1; y >= 0; --y)
-    first_line_[static_cast<std::size_t>(SourceRow(y, fit_.h))] = y;
-  for (int column = kScreenWidth - 1; column >= 0; --column) {
-    const auto c = static_cast<std::size_t>(column);
-    first_column_[c] = std::min(first_column_[c], first_column_[c + 1]);
-  }
-  for (int row = kScreenHeight - 1; row >= 0; --row) {
-    const auto r = static_cast<std::size_t>(row);
-    first_line_[r] = std::min(first_line_[r], first_line_[r + 1]);
-  }
+  shown_stretch_ = Stretch(fit_.w, fit_.h);
+  painted_stretch_ = target.unscaled ? Stretch(kScreenWidth, kScreenHeight) : shown_stretch_;
+  const int offset = target.unscaled ? 0
+                                     : (fit_.y - target.held.y) * target.pitch_bytes +
+                                           (fit_.x - target.held.x) * 4;
+  picture_origin_ = target.pixels == nullptr ? nullptr : target.pixels + offset;
   repaint_all_ = true;
 }
 
@@ -132,16 +132,16 @@ void FramePainter::AddChangedRuns(const ColumnBits& changed, int first_row, int 
 // every target line that shows the row.
 void FramePainter::PaintPixels(int row, int first_x, uint64_t differing, uint64_t now) {
   if (picture_origin_ == nullptr) return;
-  const int first = first_line_[static_cast<std::size_t>(row)];
-  const int end = first_line_[static_cast<std::size_t>(row) + 1];
+  const int first = painted_stretch_.first_line[static_cast<std::size_t>(row)];
+  const int end = painted_stretch_.first_line[static_cast<std::size_t>(row) + 1];
   uint8_t* const first_line = LineStart(first);
   while (differing != 0) {
     const int pixel = std::countr_zero(differing) / 8;
     differing &= ~(uint64_t{0xFF} << (pixel * 8));
     const uint32_t value = mapped_[(now >> (pixel * 8)) & 15];
     const auto x = static_cast<std::size_t>(first_x + pixel);
-    const int columns = first_column_[x + 1] - first_column_[x];
-    uint8_t* at = first_line + first_column_[x] * 4;
+    const int columns = painted_stretch_.first_column[x + 1] - painted_stretch_.first_column[x];
+    uint8_t* at = first_line + painted_stretch_.first_column[x] * 4;
     for (int y = first; y < end; ++y, at += target_.pitch_bytes) {
       std::fill_n(reinterpret_cast<uint32_t*>(at), columns, value);
     }
@@ -171,7 +171,7 @@ const std::vector<Rect>& FramePainter::Repaint() {
   repaint_all_ = false;
   if (picture_origin_ == nullptr) return changed_;
   MapColours();
-  if (target_.held != fit_) FillTarget(map_colour_(Rgb{}));
+  if (!target_.unscaled && target_.held != fit_) FillTarget(map_colour_(Rgb{}));
   for (int row = 0; row < kScreenHeight; ++row) PaintRow(row);
   changed_.push_back({0, 0, target_.width, target_.height});
   return changed_;
@@ -202,17 +202,17 @@ uint8_t* FramePainter::LineStart(int line) const {
 // the other lines of its stretch (one or two at 640 x 480).
 void FramePainter::PaintRow(int row) {
   if (picture_origin_ == nullptr) return;
-  const int first = first_line_[static_cast<std::size_t>(row)];
-  const int end = first_line_[static_cast<std::size_t>(row) + 1];
+  const int first = painted_stretch_.first_line[static_cast<std::size_t>(row)];
+  const int end = painted_stretch_.first_line[static_cast<std::size_t>(row) + 1];
   if (first == end) return;
   const uint8_t* source = &shown_->pixels[static_cast<std::size_t>(row) * kScreenWidth];
   uint8_t* first_line = LineStart(first);
-  if (fit_.w == kScreenWidth) {
+  if (painted_stretch_.w == kScreenWidth) {
     ConvertPairs(source, first_line);
   } else {
     ConvertScaled(source, first_line);
   }
-  const std::size_t row_bytes = static_cast<std::size_t>(fit_.w) * 4;
+  const std::size_t row_bytes = static_cast<std::size_t>(painted_stretch_.w) * 4;
   for (int line = first + 1; line < end; ++line) {
     std::memcpy(first_line + (line - first) * target_.pitch_bytes, first_line, row_bytes);
   }
@@ -232,15 +232,15 @@ void FramePainter::ConvertScaled(const uint8_t* source, uint8_t* line) const {
   const std::array<uint32_t, 16> colours = mapped_;  // a local copy: stores cannot alias it
   auto* out = reinterpret_cast<uint32_t*>(line);
   for (std::size_t x = 0; x < kScreenWidth; ++x) {
-    out = std::fill_n(out, first_column_[x + 1] - first_column_[x], colours[source[x] & 15]);
+    out = std::fill_n(out, painted_stretch_.first_column[x + 1] - painted_stretch_.first_column[x], colours[source[x] & 15]);
   }
 }
 
 void FramePainter::AddChangedArea(int first_row, int end_row, int first_x, int end_x) {
-  const int first = first_line_[static_cast<std::size_t>(first_row)];
-  const int end = first_line_[static_cast<std::size_t>(end_row)];
-  const int first_column = first_column_[static_cast<std::size_t>(first_x)];
-  const int end_column = first_column_[static_cast<std::size_t>(end_x)];
+  const int first = shown_stretch_.first_line[static_cast<std::size_t>(first_row)];
+  const int end = shown_stretch_.first_line[static_cast<std::size_t>(end_row)];
+  const int first_column = shown_stretch_.first_column[static_cast<std::size_t>(first_x)];
+  const int end_column = shown_stretch_.first_column[static_cast<std::size_t>(end_x)];
   if (first < end && first_column < end_column) {
     changed_.push_back({fit_.x + first_column, fit_.y + first, end_column - first_column, end - first});
   }

@@ -28,12 +28,26 @@ using ColourMapper = std::function<uint32_t(Rgb)>;
 // row to row, of which the memory holds the rectangle `held`: the whole
 // window, or only the part the picture covers (then the window's black bars
 // are someone else's to draw). `pixels` is the pixel at held's top left.
+// An `unscaled` target holds the picture as it is, 640 x 350, for a window
+// system that stretches it to the window itself; `held` is then unused.
 struct PixelTarget {
   uint8_t* pixels = nullptr;
   int pitch_bytes = 0;
   int width = 0;
   int height = 0;
   Rect held;
+  bool unscaled = false;
+};
+
+// Where each picture column and row lands in an area of w x h: its first
+// column and line there (a column or row the area cannot show gets its
+// successor's start), 641 and 351 entries.
+struct Stretch {
+  Stretch() = default;
+  Stretch(int w, int h);
+  int w = 0, h = 0;
+  std::vector<int> first_column;
+  std::vector<int> first_line;
 };
 
 class FramePainter {
@@ -72,9 +86,9 @@ class FramePainter {
   PixelTarget target_;
   ColourMapper map_colour_;
   Rect fit_;
-  uint8_t* picture_origin_ = nullptr;  // the target's pixel at fit_'s top left
-  std::vector<int> first_column_;      // per picture column, its first target column (641 entries)
-  std::vector<int> first_line_;        // per picture row, its first target line (351 entries)
+  uint8_t* picture_origin_ = nullptr;  // the target's pixel at the picture's top left
+  Stretch shown_stretch_;              // the picture in the window: what is reported
+  Stretch painted_stretch_;            // the picture in the target's memory: what is painted
   std::array<uint32_t, 16> mapped_{};  // target pixel of each colour number
   std::array<uint64_t, 256> mapped_pairs_{};  // two target pixels of two colour numbers
   std::unique_ptr<Picture> shown_;            // the picture the target holds

@@ -2,6 +2,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
+#include <X11/extensions/Xrender.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -9,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/host/sdl/presenter.h"
+#include "platform/host/sdl/server_stretch.h"
 #include "platform/host/sdl/x_window.h"
 
 namespace host::sdl {
@@ -26,29 +28,52 @@ uint32_t Channel(uint8_t value, unsigned long mask) {
   return static_cast<uint32_t>((scaled << std::countr_zero(mask)) & mask);
 }
 
-bool attach_failed = false;
-int NoteAttachFailure(Display*, XErrorEvent*) {
-  attach_failed = true;
+// Errors of requests that may fail are noted here instead of ending the
+// process, as Xlib's own handler would.
+bool x_error = false;
+int NoteXError(Display*, XErrorEvent*) {
+  x_error = true;
   return 0;
 }
 
-// The image lives in a segment of memory the X server reads from. Each
-// frame's one put is clipped to the rectangles the painter reported, and the
-// server's reply is not waited for: it sends an event when it has taken the
-// image, and the event's arrival with the window system's others is what
-// lets the painter write again.
+// The image lives in a segment of memory the X server reads from. Where the
+// server's Render extension can stretch the picture exactly as this program
+// would, the image holds the picture at 640 x 350 as a pixmap of the
+// server's, and each frame composites it stretched into the window; else the
+// image holds the stretched picture, and each frame puts it. Either request
+// is clipped to the rectangles the painter reported. The server's reply is
+// not waited for: it sends an event when it has read the image (a put does,
+// and a composite is followed by a put of one pixel for it), and the event's
+// arrival with the window system's others is what lets the painter write
+// again.
 class XShmPresenter final : public Presenter {
  public:
-  XShmPresenter(SDL_Window* window, Display* display, ::Window xwindow, Visual* visual, int depth)
+  XShmPresenter(SDL_Window* window, Display* display, ::Window xwindow, Visual* visual, int depth,
+                bool server_stretches)
       : window_(window),
         display_(display),
         xwindow_(xwindow),
         visual_(visual),
         depth_(depth),
-        gc_(XCreateGC(display, xwindow, 0, nullptr)) {}
+        gc_(XCreateGC(display, xwindow, 0, nullptr)),
+        format_(server_stretches ? XRenderFindVisualFormat(display, visual) : nullptr),
+        window_picture_(format_ != nullptr
+                            ? XRenderCreatePicture(display, xwindow, format_, 0, nullptr)
+                            : 0),
+        one_pixel_(format_ != nullptr ? XCreatePixmap(display, xwindow, 1, 1,
+                                                      static_cast<unsigned>(depth))
+                                      : 0) {}
+  // The window may be gone already (a foreign one its owner destroyed), and
+  // its picture with it: the errors of the frees are of no account.
   ~XShmPresenter() override {
+    XSync(display_, False);
+    const XErrorHandler previous = XSetErrorHandler(&NoteXError);
     FreeImage();
+    if (window_picture_ != 0) XRenderFreePicture(display_, window_picture_);
+    if (one_pixel_ != 0) XFreePixmap(display_, one_pixel_);
     XFreeGC(display_, gc_);
+    XSync(display_, False);
+    XSetErrorHandler(previous);
   }
 
   bool Attach(FramePainter& painter) override;
@@ -57,7 +82,11 @@ class XShmPresenter final : public Presenter {
 
  private:
   bool MakeImage(int width, int height);
+  bool MakePicturePixmap();
   void FreeImage();
+  void SetClip(const std::vector<Rect>& rects, bool whole);
+  void PutImage();
+  void CompositePicture();
   void FillBars();
   uint32_t MapColour(Rgb c) const;
 
@@ -67,22 +96,38 @@ class XShmPresenter final : public Presenter {
   Visual* const visual_;
   const int depth_;
   const GC gc_;
+  XRenderPictFormat* const format_;  // the window's, when the server may stretch
+  const ::Picture window_picture_;
+  const Pixmap one_pixel_;            // the put after a composite goes here
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
+  Pixmap picture_pixmap_ = 0;          // the image as the server's pixmap, when it stretches
+  ::Picture picture_picture_ = 0;
   int window_w_ = 0, window_h_ = 0;
-  Rect fit_;                          // where the image goes in the window
+  Rect fit_;                          // where the picture goes in the window
   unsigned long put_request_ = 0;     // the request number of the last put
   std::vector<XRectangle> clip_;
 };
 
-// The image covers only the picture's 4:3 area; the bars are filled by the
-// server.
+// The image covers only the picture's 4:3 area, or the picture itself; the
+// bars are filled by the server.
 bool XShmPresenter::Attach(FramePainter& painter) {
   SDL_GetWindowSize(window_, &window_w_, &window_h_);
   fit_ = FitFourByThree(window_w_, window_h_);
-  if (image_ == nullptr || image_->width != fit_.w || image_->height != fit_.h) {
+  // The server's stretch costs it more than its copy of a stretched image
+  // saves here until the picture area has about twice the picture's pixels
+  // (measured: at 640 x 480 the copy is cheaper, at 1440 x 1080 the stretch).
+  const bool large = int64_t{fit_.w} * fit_.h >= int64_t{2} * kScreenWidth * kScreenHeight;
+  const std::optional<StretchTransform> stretch =
+      format_ != nullptr && large ? ExactServerStretch(fit_.w, fit_.h) : std::nullopt;
+  const int width = stretch ? kScreenWidth : fit_.w;
+  const int height = stretch ? kScreenHeight : fit_.h;
+  if (image_ == nullptr || image_->width != width || image_->height != height ||
+      (picture_pixmap_ != 0) != stretch.has_value()) {
     FreeImage();
-    if (fit_.w > 0 && fit_.h > 0 && !MakeImage(fit_.w, fit_.h)) {
+    if (width > 0 && height > 0 &&
+        (!MakeImage(width, height) || (stretch && !MakePicturePixmap()))) {
+      FreeImage();
       painter.SetTarget({}, {});
       return false;
     }
@@ -91,8 +136,17 @@ bool XShmPresenter::Attach(FramePainter& painter) {
     painter.SetTarget({}, {});
     return true;
   }
+  if (stretch) {
+    XTransform transform{};
+    transform.matrix[0][0] = stretch->column_step;
+    transform.matrix[0][2] = stretch->column_offset;
+    transform.matrix[1][1] = stretch->row_step;
+    transform.matrix[1][2] = stretch->row_offset;
+    transform.matrix[2][2] = 65536;
+    XRenderSetPictureTransform(display_, picture_picture_, &transform);
+  }
   painter.SetTarget({reinterpret_cast<uint8_t*>(image_->data), image_->bytes_per_line, window_w_,
-                     window_h_, fit_},
+                     window_h_, fit_, stretch.has_value()},
                     [this](Rgb c) { return MapColour(c); });
   return true;
 }
@@ -118,15 +172,15 @@ bool XShmPresenter::MakeImage(int width, int height) {
   // A server that cannot reach the segment (another machine's) refuses the
   // attach with an error, which comes back only after a round trip.
   XSync(display_, False);
-  attach_failed = false;
-  const XErrorHandler previous = XSetErrorHandler(&NoteAttachFailure);
+  x_error = false;
+  const XErrorHandler previous = XSetErrorHandler(&NoteXError);
   XShmAttach(display_, &segment_);
   XSync(display_, False);
   XSetErrorHandler(previous);
   // Marked for removal now: the segment goes when both sides have let go,
   // however this process ends.
   shmctl(segment_.shmid, IPC_RMID, nullptr);
-  if (attach_failed) {
+  if (x_error) {
     shmdt(segment_.shmaddr);
     image_->data = nullptr;
     XDestroyImage(image_);
@@ -137,7 +191,23 @@ bool XShmPresenter::MakeImage(int width, int height) {
   return true;
 }
 
+// The image's memory as a pixmap of the server's, sampled nearest-neighbour.
+bool XShmPresenter::MakePicturePixmap() {
+  picture_pixmap_ = XShmCreatePixmap(display_, xwindow_, image_->data, &segment_,
+                                     static_cast<unsigned>(image_->width),
+                                     static_cast<unsigned>(image_->height),
+                                     static_cast<unsigned>(depth_));
+  if (picture_pixmap_ == 0) return false;
+  picture_picture_ = XRenderCreatePicture(display_, picture_pixmap_, format_, 0, nullptr);
+  XRenderSetPictureFilter(display_, picture_picture_, FilterNearest, nullptr, 0);
+  return true;
+}
+
 void XShmPresenter::FreeImage() {
+  if (picture_picture_ != 0) XRenderFreePicture(display_, picture_picture_);
+  if (picture_pixmap_ != 0) XFreePixmap(display_, picture_pixmap_);
+  picture_picture_ = 0;
+  picture_pixmap_ = 0;
   if (image_ == nullptr) return;
   XShmDetach(display_, &segment_);
   XSync(display_, False);  // the server lets go before the memory goes
@@ -161,23 +231,55 @@ void XShmPresenter::Present(const std::vector<Rect>& rects) {
   if (image_ == nullptr || rects.empty()) return;
   // A repaint reports the whole window: the bars are filled too.
   const bool whole = rects.size() == 1 && rects.front() == Rect{0, 0, window_w_, window_h_};
+  if (whole) FillBars();
+  SetClip(rects, whole);
+  if (picture_pixmap_ != 0) {
+    CompositePicture();
+  } else {
+    PutImage();
+  }
+  XFlush(display_);
+}
+
+// The painter reports bands from the top, each band's from the left: the
+// order X calls YX-banded.
+void XShmPresenter::SetClip(const std::vector<Rect>& rects, bool whole) {
   if (whole || rects.size() > kMostClipRectangles) {
     XSetClipMask(display_, gc_, None);
-    if (whole) FillBars();
-  } else {
-    clip_.clear();
-    for (const Rect& r : rects) {
-      clip_.push_back({static_cast<short>(r.x), static_cast<short>(r.y),
-                       static_cast<unsigned short>(r.w), static_cast<unsigned short>(r.h)});
+    if (picture_pixmap_ != 0) {
+      XRenderPictureAttributes no_clip{};
+      no_clip.clip_mask = None;
+      XRenderChangePicture(display_, window_picture_, CPClipMask, &no_clip);
     }
-    // The painter reports rows from the top, each from the left: bands.
+    return;
+  }
+  clip_.clear();
+  for (const Rect& r : rects) {
+    clip_.push_back({static_cast<short>(r.x), static_cast<short>(r.y),
+                     static_cast<unsigned short>(r.w), static_cast<unsigned short>(r.h)});
+  }
+  if (picture_pixmap_ != 0) {
+    XRenderSetPictureClipRectangles(display_, window_picture_, 0, 0, clip_.data(),
+                                    static_cast<int>(clip_.size()));
+  } else {
     XSetClipRectangles(display_, gc_, 0, 0, clip_.data(), static_cast<int>(clip_.size()),
                        YXBanded);
   }
+}
+
+void XShmPresenter::PutImage() {
   put_request_ = NextRequest(display_);
   XShmPutImage(display_, xwindow_, gc_, image_, 0, 0, fit_.x, fit_.y,
                static_cast<unsigned>(fit_.w), static_cast<unsigned>(fit_.h), True);
-  XFlush(display_);
+}
+
+// The put of one pixel after the composite is there for its event: the
+// server handles requests in order, so the event says it has read the image.
+void XShmPresenter::CompositePicture() {
+  XRenderComposite(display_, PictOpSrc, picture_picture_, None, window_picture_, 0, 0, 0, 0,
+                   fit_.x, fit_.y, static_cast<unsigned>(fit_.w), static_cast<unsigned>(fit_.h));
+  put_request_ = NextRequest(display_);
+  XShmPutImage(display_, one_pixel_, gc_, image_, 0, 0, 0, 0, 1, 1, True);
 }
 
 void XShmPresenter::FillBars() {
@@ -218,8 +320,16 @@ std::unique_ptr<Presenter> MakeXShmPresenter(SDL_Window* window) {
       (attributes.visual->c_class != TrueColor && attributes.visual->c_class != DirectColor)) {
     return nullptr;
   }
+  // The server stretches the picture itself where it has Render and pixmaps
+  // in shared memory.
+  int major = 0, minor = 0, event_base = 0, error_base = 0;
+  Bool pixmaps = False;
+  const bool server_stretches =
+      XShmQueryVersion(x->display, &major, &minor, &pixmaps) != False && pixmaps != False &&
+      XShmPixmapFormat(x->display) == ZPixmap &&
+      XRenderQueryExtension(x->display, &event_base, &error_base) != False;
   return std::make_unique<XShmPresenter>(window, x->display, x->window, attributes.visual,
-                                         attributes.depth);
+                                         attributes.depth, server_stretches);
 }
 
 }  // namespace host::sdl

@@ -113,9 +113,11 @@ struct WindowSize {
   int w, h;
 };
 // A plain window, wide and short ones with bars, one too short for every
-// row, a large one, then the plain one again.
+// row, a large one, one whose stretch the X server cannot make exactly
+// (the program stretches the picture itself), then the plain one again.
 constexpr WindowSize kSizes[] = {
-    {0, 640, 480}, {220, 1000, 600}, {320, 320, 240}, {360, 1440, 1080}, {410, 640, 480},
+    {0, 640, 480},    {220, 1000, 600}, {320, 320, 240},
+    {360, 1440, 1080}, {385, 1024, 768}, {410, 640, 480},
 };
 
 class PresentedPictureTest : public testing::TestWithParam<bool> {
