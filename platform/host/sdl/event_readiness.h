@@ -22,6 +22,7 @@ class EventReadiness {
 
  private:
   Display* display_ = nullptr;
+  int completion_type_ = -1;  // the shared-memory extension's event of a put read
   uint64_t full_fetch_ms_ = 0;
 };
 

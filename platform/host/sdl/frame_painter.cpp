@@ -85,8 +85,31 @@ void FramePainter::PaintMarkedGroups(const Picture& picture) {
   for (int band = 0; band < kScreenHeight; band += kBandRows) {
     const int end_row = std::min(band + kBandRows, kScreenHeight);
     ColumnBits changed{};
+    PrefetchMarkedGroups(picture, band, end_row);
     for (int row = band; row < end_row; ++row) PaintMarkedRow(picture, row, changed);
     AddChangedRuns(changed, band, end_row);
+  }
+}
+
+// The kept picture's and the target's memory of the rows' marked groups is
+// asked for all at once, ahead of the painting: after the frame delay it is
+// no longer in the caches, and fetched one group after the other it costs
+// the painter most of its time (a tenth of a frame's at 640 x 480).
+void FramePainter::PrefetchMarkedGroups(const Picture& picture, int first_row, int end_row) const {
+  for (int row = first_row; row < end_row; ++row) {
+    const RowGroups& marks = picture.changed[static_cast<std::size_t>(row)];
+    const uint8_t* line = picture_origin_ == nullptr
+                              ? nullptr
+                              : LineStart(painted_stretch_.first_line[static_cast<std::size_t>(row)]);
+    for (std::size_t word = 0; word < marks.size(); ++word) {
+      for (uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
+        const int x = (static_cast<int>(word) * 64 + std::countr_zero(bits)) * kGroupWidth;
+        __builtin_prefetch(&shown_->pixels[static_cast<std::size_t>(row * kScreenWidth + x)], 1);
+        if (line != nullptr) {
+          __builtin_prefetch(line + painted_stretch_.first_column[static_cast<std::size_t>(x)] * 4, 1);
+        }
+      }
+    }
   }
 }
 

@@ -73,6 +73,7 @@ class FramePainter {
   void MapColours();
   void FillTarget(uint32_t value);
   void PaintMarkedGroups(const Picture& picture);
+  void PrefetchMarkedGroups(const Picture& picture, int first_row, int end_row) const;
   void PaintMarkedRow(const Picture& picture, int row, ColumnBits& changed);
   void AddChangedRuns(const ColumnBits& changed, int first_row, int end_row);
   void PaintChangedRows(const Picture& picture);
