@@ -135,7 +135,9 @@ void BothPaths(benchmark::internal::Benchmark* bench) {
 
 // 4000 ground lights in their 14-byte records over the whole ground round
 // the eye, as the scene has them at maximum detail (about half of them in
-// front of it), projected in batches of 1024.
+// front of it), projected in batches of 1024. The eye turns a little every
+// time, as in the scene, so that which lights are shown changes and no
+// branch predictor learns the field.
 void BM_GroundBatch(benchmark::State& state) {
   pc::AllowAvx512(state.range(0) == 0);
   const auto graphics = OpenScreen();
@@ -148,10 +150,12 @@ void BM_GroundBatch(benchmark::State& state) {
     const lib3d::GroundPoint p{Scattered(seed, 15000), Scattered(seed, 15000)};
     std::memcpy(&lights[i * kStride], &p, sizeof p);
   }
-  const lib3d::GroundBatchProjection projection(viewer);
   const lib3d::GroundEntries entries{lights.data(), kStride, 4};
   lib3d::GroundBatchProjection::IndexList inside;
   for (auto _ : state) {
+    viewer.Turn(7);
+    viewer.UpdateMatrix();
+    const lib3d::GroundBatchProjection projection(viewer);
     for (int first = 0; first < kLights; first += lib3d::GroundBatchProjection::kBatch) {
       benchmark::DoNotOptimize(projection.Project(
           entries, first, std::min(lib3d::GroundBatchProjection::kBatch, kLights - first), inside));
@@ -162,7 +166,7 @@ void BM_GroundBatch(benchmark::State& state) {
 BENCHMARK(BM_GroundBatch)->Apply(BothPaths);
 
 // 40 trees' 74 vertices in their 24-byte records, within 2000 units of the
-// eye, a tree at a time.
+// eye, a tree at a time, the eye turning a little every time.
 void BM_PointBatch(benchmark::State& state) {
   pc::AllowAvx512(state.range(0) == 0);
   const auto graphics = OpenScreen();
@@ -176,9 +180,11 @@ void BM_PointBatch(benchmark::State& state) {
                               Scattered(seed, 2000)};
     std::memcpy(&trees[i * kStride], &p, sizeof p);
   }
-  const lib3d::PointBatchProjection projection(viewer, 40, 40);
   int32_t depths[kVertices];
   for (auto _ : state) {
+    viewer.Turn(7);
+    viewer.UpdateMatrix();
+    const lib3d::PointBatchProjection projection(viewer, 40, 40);
     for (int t = 0; t < kTrees; ++t) {
       benchmark::DoNotOptimize(
           projection.Project({&trees[t * kVertices * kStride], kStride, 12}, kVertices, depths));

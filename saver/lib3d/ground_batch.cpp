@@ -1,5 +1,6 @@
 #include "saver/lib3d/ground_batch.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -8,28 +9,121 @@
 namespace lib3d {
 
 GroundBatchProjection::GroundBatchProjection(const Viewer& viewer)
-    : GroundProjection(viewer),
-      left_(ClipRect.left),
-      top_(ClipRect.top),
-      wide_(WideAvailable()) {}
+    : GroundProjection(viewer), left_(ClipRect.left), top_(ClipRect.top), wide_(WideAvailable()) {}
 
-// The index goes into the list whether or not the point is inside; only
-// the count moves on, so the loop has no branch on the outcome.
-int GroundBatchProjection::ProjectPlain(const GroundEntries& entries, int first, int n,
-                                        IndexList& inside) const {
-  int count = 0;
-  for (int i = first; i < first + n; ++i) {
-    uint8_t* const entry = entries.base + i * entries.stride;
+// The plain path's entries, a block at a time, in lanes of their own, so
+// that the compiler can project them in vector registers: it has no
+// vector of integer divisions, but one of divisions of doubles, and no
+// branch can mispredict there.
+struct GroundLanes {
+  static constexpr int kBlock = 64;
+  int16_t x[kBlock], z[kBlock];              // the points
+  int16_t recordX[kBlock], recordY[kBlock];  // the old records, then the new ones
+  int16_t inside[kBlock];                    // 1 where the new record lies inside ClipRect
+};
+
+namespace {
+
+void Gather(const GroundEntries& entries, int first, int n, GroundLanes& lanes) {
+  const uint8_t* entry = entries.base + first * entries.stride;
+  for (int k = 0; k < n; ++k, entry += entries.stride) {
     GroundPoint point;
     std::memcpy(&point, entry, sizeof point);
-    ScreenPoint screen;
-    std::memcpy(&screen, entry + entries.recordAt, sizeof screen);
-    GroundProjection::Project(point, screen);
-    screen.x = static_cast<int16_t>(screen.x + left_);
-    screen.y = static_cast<int16_t>(screen.y + top_);
-    std::memcpy(entry + entries.recordAt, &screen, sizeof screen);
-    inside[count] = static_cast<uint16_t>(i);
-    count += clip_.Inside(screen.x, screen.y) ? 1 : 0;
+    ScreenPoint record;
+    std::memcpy(&record, entry + entries.recordAt, sizeof record);
+    lanes.x[k] = point.x;
+    lanes.z[k] = point.z;
+    lanes.recordX[k] = record.x;
+    lanes.recordY[k] = record.y;
+  }
+}
+
+// The new records back into the entries. Every index goes into the list;
+// only the count moves on for those inside, so the loop has no branch on
+// the outcome.
+int Scatter(const GroundEntries& entries, int first, int n, const GroundLanes& lanes,
+            GroundBatchProjection::IndexList& inside, int count) {
+  uint8_t* entry = entries.base + first * entries.stride + entries.recordAt;
+  for (int k = 0; k < n; ++k, entry += entries.stride) {
+    const ScreenPoint record{lanes.recordX[k], lanes.recordY[k]};
+    std::memcpy(entry, &record, sizeof record);
+    inside[count] = static_cast<uint16_t>(first + k);
+    count += lanes.inside[k];
+  }
+  return count;
+}
+
+}  // namespace
+
+// The projection's terms for the lanes, read once, in locals that the
+// stores to the lanes cannot reach. A row's x and z terms are rotation
+// terms in units of 1/1024, each at most 2048 in size (a product of
+// cosines and sines, or a sum of two), so they fit 16 bits and a point's
+// x and z times them add up within 32 bits without wrapping: the compiler
+// multiplies 16-bit lanes for them, far cheaper than 32-bit ones.
+struct GroundBatchProjection::LaneTerms {
+  int16_t x[3], z[3];
+  uint32_t eye[3];
+  int32_t scaleX, scaleY, centreX, centreY;
+  int16_t left, top;
+  PointClip clip;
+
+  // Component (k, x, 0, z).
+  int32_t Component(int k, int16_t px, int16_t pz) const {
+    const auto terms = static_cast<uint32_t>(int32_t{px} * x[k] + int32_t{pz} * z[k]);
+    return static_cast<int32_t>(terms + eye[k]) >> 3;
+  }
+};
+
+GroundBatchProjection::LaneTerms GroundBatchProjection::TermsForLanes() const {
+  LaneTerms t{};
+  for (int k = 0; k < 3; ++k) {
+    t.x[k] = static_cast<int16_t>(rows_[k][0]);
+    t.z[k] = static_cast<int16_t>(rows_[k][2]);
+    t.eye[k] = eyeTerms_[k];
+  }
+  t.scaleX = scaleX_;
+  t.scaleY = scaleY_;
+  t.centreX = centreX_;
+  t.centreY = centreY_;
+  t.left = left_;
+  t.top = top_;
+  t.clip = clip_;
+  return t;
+}
+
+// GroundProjection::Project and the move by left and top for lanes 0 to
+// n - 1, with selects instead of branches and ScaledAsDouble's division, so
+// that the compiler does the loop in vector registers. A depth below 1
+// divides by 1 instead, its quotients then discarded.
+void GroundBatchProjection::ProjectLanes(const LaneTerms& t, GroundLanes& lanes, int n) {
+  for (int k = 0; k < n; ++k) {
+    const int16_t x = lanes.x[k];
+    const int16_t z = lanes.z[k];
+    const int32_t depth = t.Component(2, x, z);
+    const int32_t divisor = std::max(depth, 1);
+    const int32_t sx = Add(ScaledAsDouble(t.scaleX, t.Component(0, x, z), divisor), t.centreX);
+    const int32_t sy = Add(ScaledAsDouble(t.scaleY, t.Component(1, x, z), divisor), t.centreY);
+    const bool shown = (depth > 0) & WithinLimit(sx) & WithinLimit(sy);
+    const auto newX = static_cast<int16_t>(
+        (shown ? sx : lanes.recordX[k] | static_cast<int32_t>(NOT_VISIBLE)) + t.left);
+    const auto newY = static_cast<int16_t>((shown ? sy : lanes.recordY[k]) + t.top);
+    lanes.recordX[k] = newX;
+    lanes.recordY[k] = newY;
+    lanes.inside[k] = t.clip.Inside(newX, newY) ? 1 : 0;
+  }
+}
+
+int GroundBatchProjection::ProjectPlain(const GroundEntries& entries, int first, int n,
+                                        IndexList& inside) const {
+  const LaneTerms terms = TermsForLanes();
+  GroundLanes lanes;
+  int count = 0;
+  for (int at = first; at < first + n; at += GroundLanes::kBlock) {
+    const int block = std::min(GroundLanes::kBlock, first + n - at);
+    Gather(entries, at, block, lanes);
+    ProjectLanes(terms, lanes, block);
+    count = Scatter(entries, at, block, lanes, inside, count);
   }
   return count;
 }
@@ -74,9 +168,9 @@ MG_AVX512 inline __mmask16 Between(__mmask16 lanes, __m512i v, __m512i lowest, _
 // the half is touched; byte permutes move the points and records between the
 // windows and the lanes, which gathers and scatters do several times slower.
 struct Windows {
-  int32_t half = 0;  // bytes in a half
-  int32_t hiAt = 0;  // where the second window starts
-  __m512i load;      // (points, old records) from the two windows
+  int32_t half = 0;                     // bytes in a half
+  int32_t hiAt = 0;                     // where the second window starts
+  __m512i load;                         // (points, old records) from the two windows
   __m512i storeLo[2], storeHi[2];       // window bytes from the records, per half
   uint64_t recordLo = 0, recordHi = 0;  // the windows' record bytes
 };
@@ -144,8 +238,7 @@ MG_AVX512 int GroundBatchProjection::ProjectWide(const GroundEntries& entries, i
   const __m512i lowWord = _mm512_set1_epi32(0xFFFF);
   const __m512i zero = _mm512_setzero_si512();
   const __m512i one = _mm512_set1_epi32(1);
-  const __m512i laneIndex =
-      _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  const __m512i laneIndex = _mm512_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   const Windows w = MakeWindows(entries);
   int count = 0;
   for (int at = 0; at < n; at += kLanes) {
@@ -160,9 +253,9 @@ MG_AVX512 int GroundBatchProjection::ProjectWide(const GroundEntries& entries, i
       lo[h] = FirstBytes(bytes);
       hi[h] = FirstBytes(bytes - w.hiAt);
       const int32_t start = h * w.half;
-      loaded[h] = _mm512_permutex2var_epi8(
-          _mm512_maskz_loadu_epi8(lo[h], At(step, start)), w.load,
-          _mm512_maskz_loadu_epi8(hi[h], At(step, start + w.hiAt)));
+      loaded[h] =
+          _mm512_permutex2var_epi8(_mm512_maskz_loadu_epi8(lo[h], At(step, start)), w.load,
+                                   _mm512_maskz_loadu_epi8(hi[h], At(step, start + w.hiAt)));
     }
     const __m512i point = _mm512_shuffle_i64x2(loaded[0], loaded[1], 0x44);
     const __m512i old = _mm512_shuffle_i64x2(loaded[0], loaded[1], 0xEE);
@@ -195,7 +288,8 @@ MG_AVX512 int GroundBatchProjection::ProjectWide(const GroundEntries& entries, i
     }
 
     const __m512i index = _mm512_add_epi32(_mm512_set1_epi32(first + at), laneIndex);
-    const __mmask16 in = Within(Within(lanes, newX, clipLeft, clipWidth), newY, clipTop, clipHeight);
+    const __mmask16 in =
+        Within(Within(lanes, newX, clipLeft, clipWidth), newY, clipTop, clipHeight);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(&inside[count]),
                         _mm512_cvtepi32_epi16(_mm512_maskz_compress_epi32(in, index)));
     count += __builtin_popcount(in);

@@ -4,7 +4,8 @@
 // back as a list of indexes in their original order, so that the caller's
 // plot loop tests nothing. On a CPU with AVX-512 sixteen points go through
 // the projection together, with no branch on what each point turns out to
-// be; elsewhere each point is projected on its own.
+// be; elsewhere the points are copied a block at a time into lanes of
+// their own, which a loop without branches projects in vector registers.
 #pragma once
 
 #include <array>
@@ -22,6 +23,8 @@ struct GroundEntries {
   int32_t stride = 0;
   int32_t recordAt = 0;
 };
+
+struct GroundLanes;
 
 class GroundBatchProjection : public GroundProjection {
  public:
@@ -52,6 +55,10 @@ class GroundBatchProjection : public GroundProjection {
   static bool WideAvailable();
 
  private:
+  struct LaneTerms;
+  LaneTerms TermsForLanes() const;
+  static void ProjectLanes(const LaneTerms& terms, GroundLanes& lanes, int n);
+
   int16_t left_ = 0;
   int16_t top_ = 0;
   PointClip clip_;

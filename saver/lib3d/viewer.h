@@ -118,10 +118,25 @@ class ProjectionRows {
                          static_cast<uint32_t>(z) * rows_[k][2] + eyeTerms_[k];
     return static_cast<int32_t>(sum) >> 3;
   }
+  // scale x component, wrapping to 32 bits.
+  static int32_t Product(int32_t scale, int32_t component) {
+    return static_cast<int32_t>(static_cast<uint32_t>(scale) * static_cast<uint32_t>(component));
+  }
   // (scale x component) / depth, the product wrapping to 32 bits.
   static int32_t Scaled(int32_t scale, int32_t component, int32_t depth) {
-    return static_cast<int32_t>(static_cast<uint32_t>(scale) * static_cast<uint32_t>(component)) /
-           depth;
+    return Product(scale, component) / depth;
+  }
+  // Scaled for a depth of 1 or more as a division of doubles, which the
+  // compiler can do a vector of at a time where it has no integer division
+  // in vectors: exactly the same quotient. The product n and the depth d
+  // convert to doubles exactly, and |n| <= 2^31. The double quotient is
+  // n / d rounded once, so it is off by at most |n / d| * 2^-53 <= 2^-22 / d,
+  // less than 1 / d. A whole n / d is a double and comes out as it is; any
+  // other n / d lies at least 1 / d from the whole numbers either side of
+  // it, so the rounded quotient stays strictly between the same two and
+  // truncates to the same one.
+  static int32_t ScaledAsDouble(int32_t scale, int32_t component, int32_t depth) {
+    return static_cast<int32_t>(static_cast<double>(Product(scale, component)) / depth);
   }
 
   std::array<std::array<uint32_t, 3>, 3> rows_{};
@@ -180,9 +195,9 @@ class GroundProjection : public ProjectionRows {
     const int32_t depth = Component(2, point.x, 0, point.z);
     if (depth > 0) {
       const int32_t x = Add(Scaled(scaleX_, Component(0, point.x, 0, point.z), depth), centreX_);
-      if (x > -kLimit && x < kLimit) {
+      if (WithinLimit(x)) {
         const int32_t y = Add(Scaled(scaleY_, Component(1, point.x, 0, point.z), depth), centreY_);
-        if (y > -kLimit && y < kLimit) {
+        if (WithinLimit(y)) {
           out.x = static_cast<int16_t>(x);
           out.y = static_cast<int16_t>(y);
           return true;
@@ -198,6 +213,10 @@ class GroundProjection : public ProjectionRows {
 
   static int32_t Add(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+  }
+  // -kLimit < v < kLimit, as one unsigned comparison.
+  static bool WithinLimit(int32_t v) {
+    return static_cast<uint32_t>(v) + (kLimit - 1) < 2 * kLimit - 1;
   }
 };
 

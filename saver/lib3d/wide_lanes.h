@@ -24,13 +24,8 @@ MG_AVX512 inline __m256i Quotient(__m256i n, __m256i d) {
 }
 
 // (scale x component) / depth in each lane, the product wrapping to 32 bits,
-// for depths of 1 or more; exactly the int32_t division's quotient. The
-// product n and the depth d convert to doubles exactly, and |n| <= 2^31.
-// The double quotient is n / d rounded once, so it is off by at most
-// |n / d| * 2^-53 <= 2^-22 / d, less than 1 / d. A whole n / d is a double
-// and comes out as it is; any other n / d lies at least 1 / d from the
-// whole numbers either side of it, so the rounded quotient stays strictly
-// between the same two and truncates to the same one.
+// for depths of 1 or more: exactly the int32_t division's quotient, as
+// ProjectionRows::ScaledAsDouble shows.
 MG_AVX512 inline __m512i WideScaled(__m512i scale, __m512i component, __m512i depth) {
   const __m512i n = _mm512_mullo_epi32(scale, component);
   const __m256i low = Quotient(_mm512_castsi512_si256(n), _mm512_castsi512_si256(depth));
