@@ -15,14 +15,6 @@ namespace {
 constexpr int kBandRows = 8;
 constexpr int kGapColumns = 32;
 
-// Bit i set when byte i of `bytes` is not zero.
-uint64_t NonZeroBytes(uint64_t bytes) {
-  bytes |= bytes >> 4;
-  bytes |= bytes >> 2;
-  bytes |= bytes >> 1;
-  return ((bytes & 0x0101010101010101u) * 0x0102040810204080u) >> 56;
-}
-
 // The first column from `x` on whose bit is `set`; kScreenWidth when none is.
 int NextColumn(const ColumnBits& bits, int x, bool set) {
   while (x < kScreenWidth) {
@@ -81,57 +73,32 @@ const std::vector<Rect>& FramePainter::Paint(const Picture& picture) {
   return changed_;
 }
 
+// A row with marks is painted whole: converting it from end to end costs
+// less than picking out its changed pixels, whose memory, after the frame
+// delay, is fetched one piece after another. What is reported is only the
+// runs of its marked groups, so the window system copies no more than those.
 void FramePainter::PaintMarkedGroups(const Picture& picture) {
   for (int band = 0; band < kScreenHeight; band += kBandRows) {
     const int end_row = std::min(band + kBandRows, kScreenHeight);
     ColumnBits changed{};
-    PrefetchMarkedGroups(picture, band, end_row);
-    for (int row = band; row < end_row; ++row) PaintMarkedRow(picture, row, changed);
+    for (int row = band; row < end_row; ++row) {
+      const RowGroups& marks = picture.changed[static_cast<std::size_t>(row)];
+      if ((marks[0] | marks[1]) == 0) continue;
+      const std::size_t offset = static_cast<std::size_t>(row) * kScreenWidth;
+      std::memcpy(&shown_->pixels[offset], &picture.pixels[offset], kScreenWidth);
+      PaintRow(row);
+      AddMarkedColumns(marks, changed);
+    }
     AddChangedRuns(changed, band, end_row);
   }
 }
 
-// The kept picture's and the target's memory of the rows' marked groups is
-// asked for all at once, ahead of the painting: after the frame delay it is
-// no longer in the caches, and fetched one group after the other it costs
-// the painter most of its time (a tenth of a frame's at 640 x 480).
-void FramePainter::PrefetchMarkedGroups(const Picture& picture, int first_row, int end_row) const {
-  for (int row = first_row; row < end_row; ++row) {
-    const RowGroups& marks = picture.changed[static_cast<std::size_t>(row)];
-    const uint8_t* line = picture_origin_ == nullptr
-                              ? nullptr
-                              : LineStart(painted_stretch_.first_line[static_cast<std::size_t>(row)]);
-    for (std::size_t word = 0; word < marks.size(); ++word) {
-      for (uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
-        const int x = (static_cast<int>(word) * 64 + std::countr_zero(bits)) * kGroupWidth;
-        __builtin_prefetch(&shown_->pixels[static_cast<std::size_t>(row * kScreenWidth + x)], 1);
-        if (line != nullptr) {
-          __builtin_prefetch(line + painted_stretch_.first_column[static_cast<std::size_t>(x)] * 4, 1);
-        }
-      }
-    }
-  }
-}
-
-// The pixels of the row's marked groups that changed are painted, and their
-// columns set in `changed`. Pixels that stayed are left alone: the target's
-// lines lie far apart in memory, and each cache line written costs a read of
-// it first.
-void FramePainter::PaintMarkedRow(const Picture& picture, int row, ColumnBits& changed) {
-  const RowGroups& marks = picture.changed[static_cast<std::size_t>(row)];
-  const auto row_offset = static_cast<std::size_t>(row * kScreenWidth);
+// The columns of the marked groups, eight to a group.
+void FramePainter::AddMarkedColumns(const RowGroups& marks, ColumnBits& changed) {
   for (std::size_t word = 0; word < marks.size(); ++word) {
     for (uint64_t bits = marks[word]; bits != 0; bits &= bits - 1) {
-      const int first_x = (static_cast<int>(word) * 64 + std::countr_zero(bits)) * kGroupWidth;
-      const std::size_t offset = row_offset + static_cast<std::size_t>(first_x);
-      uint64_t was = 0, now = 0;
-      std::memcpy(&was, &shown_->pixels[offset], sizeof was);
-      std::memcpy(&now, &picture.pixels[offset], sizeof now);
-      if (was == now) continue;
-      std::memcpy(&shown_->pixels[offset], &now, sizeof now);
-      // Pixel i of the group is byte i of the words (this is a little-endian host).
-      PaintPixels(row, first_x, was ^ now, now);
-      changed[static_cast<std::size_t>(first_x / 64)] |= NonZeroBytes(was ^ now) << (first_x % 64);
+      const int group = static_cast<int>(word) * 64 + std::countr_zero(bits);
+      changed[static_cast<std::size_t>(group / 8)] |= uint64_t{0xFF} << (group % 8 * 8);
     }
   }
 }
@@ -148,26 +115,6 @@ void FramePainter::AddChangedRuns(const ColumnBits& changed, int first_row, int 
     }
     AddChangedArea(first_row, end_row, first, end);
     first = next;
-  }
-}
-
-// The group's differing pixels (their bytes set in `differing`), each into
-// every target line that shows the row.
-void FramePainter::PaintPixels(int row, int first_x, uint64_t differing, uint64_t now) {
-  if (picture_origin_ == nullptr) return;
-  const int first = painted_stretch_.first_line[static_cast<std::size_t>(row)];
-  const int end = painted_stretch_.first_line[static_cast<std::size_t>(row) + 1];
-  uint8_t* const first_line = LineStart(first);
-  while (differing != 0) {
-    const int pixel = std::countr_zero(differing) / 8;
-    differing &= ~(uint64_t{0xFF} << (pixel * 8));
-    const uint32_t value = mapped_[(now >> (pixel * 8)) & 15];
-    const auto x = static_cast<std::size_t>(first_x + pixel);
-    const int columns = painted_stretch_.first_column[x + 1] - painted_stretch_.first_column[x];
-    uint8_t* at = first_line + painted_stretch_.first_column[x] * 4;
-    for (int y = first; y < end; ++y, at += target_.pitch_bytes) {
-      std::fill_n(reinterpret_cast<uint32_t*>(at), columns, value);
-    }
   }
 }
 

@@ -1,10 +1,10 @@
 // Turns the scanned-out 640 x 350 colour numbers into window pixels at 4:3,
 // converting only what changed since the last picture it painted. A picture
-// scanned over the one painted last brings its marks: the pixels of the
-// marked groups that differ are repainted, and reported as the runs of
-// changed columns of bands of rows. Any other picture is compared row by
-// row, and a changed row repaints the window rows that show it. A changed
-// palette repaints everything.
+// scanned over the one painted last brings its marks: each row with marks is
+// repainted, and the runs of marked columns of bands of rows are reported.
+// Any other picture is compared row by row, and a changed row repaints the
+// window rows that show it and is reported whole. A changed palette repaints
+// everything.
 #pragma once
 
 #include <array>
@@ -73,11 +73,9 @@ class FramePainter {
   void MapColours();
   void FillTarget(uint32_t value);
   void PaintMarkedGroups(const Picture& picture);
-  void PrefetchMarkedGroups(const Picture& picture, int first_row, int end_row) const;
-  void PaintMarkedRow(const Picture& picture, int row, ColumnBits& changed);
+  static void AddMarkedColumns(const RowGroups& marks, ColumnBits& changed);
   void AddChangedRuns(const ColumnBits& changed, int first_row, int end_row);
   void PaintChangedRows(const Picture& picture);
-  void PaintPixels(int row, int first_x, uint64_t differing, uint64_t now);
   uint8_t* LineStart(int line) const;
   void PaintRow(int row);
   void ConvertPairs(const uint8_t* source, uint8_t* line) const;

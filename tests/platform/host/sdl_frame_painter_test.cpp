@@ -93,12 +93,11 @@ void ChangePixels(Picture& picture, int x, int y, int count) {
   }
 }
 
-// A picture scanned over the painted one: the changed pixels of its marked
-// groups are painted, and reported as bands of 8 rows (11 lines at 640 x 480),
-// a rectangle for each run of a band's changed columns, runs up to 32
-// columns apart joined. A marked group whose pixels are all the same
-// reports nothing.
-TEST_F(FramePainterTest, MarkedGroupsAreReportedAsRunsOfChangedColumnsOfBands) {
+// A picture scanned over the painted one: its rows with marks are painted,
+// and the runs of marked groups are reported as bands of 8 rows (11 lines at
+// 640 x 480), a rectangle for each run of a band's marked columns, runs up
+// to 32 columns apart joined. Rows without marks are left alone.
+TEST_F(FramePainterTest, MarkedGroupsAreReportedAsRunsOfMarkedColumnsOfBands) {
   UseTarget(640, 480);
   auto picture = Bands();
   picture->serial = 1;
@@ -107,31 +106,29 @@ TEST_F(FramePainterTest, MarkedGroupsAreReportedAsRunsOfChangedColumnsOfBands) {
   picture->serial = 2;
   picture->scanned_over = 1;
   picture->changed.fill({});
-  ChangePixels(*picture, 0, 0, 8);    // 0..7 alone: 42 is 34 columns on
-  ChangePixels(*picture, 42, 3, 4);   // 42..45 and 50..52: one run across two groups
-  ChangePixels(*picture, 50, 7, 3);
-  ChangePixels(*picture, 320, 3, 1);  // 320 and 352 (31 apart) one, 400 (47 on) another
+  ChangePixels(*picture, 0, 0, 8);    // group 0 alone: group 9 starts 64 columns on
+  ChangePixels(*picture, 74, 3, 2);   // groups 9 and 10, in two rows: one run
+  ChangePixels(*picture, 80, 7, 3);
+  ChangePixels(*picture, 320, 3, 1);  // groups 40 and 44 (24 apart) one, 50 (40 on) another
   ChangePixels(*picture, 352, 5, 1);
   ChangePixels(*picture, 400, 0, 1);
-  picture->changed[9][1] |= uint64_t{1} << 10;  // group 74 marked, nothing changed
-  ChangePixels(*picture, 632, 9, 8);              // band 1, the last group
-  ChangePixels(*picture, 0, 349, 8);              // the last band, 6 rows: lines 472..479
+  ChangePixels(*picture, 632, 9, 8);  // band 1, the last group
+  ChangePixels(*picture, 0, 349, 8);  // the last band, 6 rows: lines 472..479
   std::fill(memory_.begin(), memory_.end(), 0xDEADBEEFu);
   EXPECT_EQ(painter_.Paint(*picture), (std::vector<Rect>{{0, 0, 8, 11},
-                                                         {42, 0, 11, 11},
-                                                         {320, 0, 33, 11},
-                                                         {400, 0, 1, 11},
+                                                         {72, 0, 16, 11},
+                                                         {320, 0, 40, 11},
+                                                         {400, 0, 8, 11},
                                                          {632, 11, 8, 11},
                                                          {0, 472, 8, 8}}));
-  // Only the changed pixels were written (row 3 is line 5, row 0 lines 0..1):
-  // the rest of the target is as it was.
-  EXPECT_EQ(At(46, 5), 0xDEADBEEFu);
-  EXPECT_EQ(At(41, 5), 0xDEADBEEFu);
-  EXPECT_EQ(At(8, 0), 0xDEADBEEFu);
-  EXPECT_EQ(At(42, 5), Pack(picture->colours[15]));
-  EXPECT_EQ(At(0, 1), Pack(picture->colours[15]));
-  EXPECT_EQ(At(639, 13), Pack(picture->colours[15]));
-  EXPECT_EQ(At(7, 479), Pack(picture->colours[15]));
+  // Rows 0, 3 and 9 are lines 0..1, 5 and 13, painted whole; row 1 (line 2)
+  // has no marks and is left as it was.
+  ExpectShows(*picture, {0, 0, 640, 480}, 0, 2);
+  ExpectShows(*picture, {0, 0, 640, 480}, 5, 6);
+  ExpectShows(*picture, {0, 0, 640, 480}, 13, 14);
+  ExpectShows(*picture, {0, 0, 640, 480}, 479, 480);
+  EXPECT_EQ(At(0, 2), 0xDEADBEEFu);
+  EXPECT_EQ(At(0, 300), 0xDEADBEEFu);
   picture->serial = 3;
   picture->scanned_over = 2;
   picture->changed.fill({});
@@ -158,10 +155,10 @@ TEST(FramePainter, AreaHeldByTheMemoryIsPaintedAtItsPlaceInTheWindow) {
   picture->serial = 2;
   picture->scanned_over = 1;
   picture->changed.fill({});
-  // Row 10 is the area's line 18, in the band of lines 14..27; columns 8..9
-  // are the area's 10..12: the window's 110..112.
+  // Row 10 is the area's line 18, in the band of lines 14..27; group 1
+  // (columns 8..15) is the area's columns 10..19: the window's 110..119.
   ChangePixels(*picture, 8, 10, 2);
-  EXPECT_EQ(painter.Paint(*picture), (std::vector<Rect>{{110, 14, 3, 14}}));
+  EXPECT_EQ(painter.Paint(*picture), (std::vector<Rect>{{110, 14, 10, 14}}));
   EXPECT_EQ(memory[18 * 800 + 12], Pack(picture->colours[15]));
   EXPECT_EQ(memory[18 * 800 + 13], Pack(picture->colours[(10 / 25 + 10 / 80) % 16]));
 }
