@@ -73,23 +73,27 @@ const std::vector<Rect>& FramePainter::Paint(const Picture& picture) {
   return changed_;
 }
 
-// A row with marks is painted whole: converting it from end to end costs
-// less than picking out its changed pixels, whose memory, after the frame
-// delay, is fetched one piece after another. What is reported is only the
-// runs of its marked groups, so the window system copies no more than those.
+// A band's rows with marks are painted over the runs of the band's marked
+// columns, from end to end of each run: converting a run whole costs less
+// than picking out its changed pixels, whose memory, after the frame delay,
+// is fetched one piece after another. The runs are what is reported, so the
+// window system copies no more than those.
 void FramePainter::PaintMarkedGroups(const Picture& picture) {
   for (int band = 0; band < kScreenHeight; band += kBandRows) {
     const int end_row = std::min(band + kBandRows, kScreenHeight);
     ColumnBits changed{};
     for (int row = band; row < end_row; ++row) {
+      AddMarkedColumns(picture.changed[static_cast<std::size_t>(row)], changed);
+    }
+    FindRuns(changed);
+    for (int row = band; row < end_row; ++row) {
       const RowGroups& marks = picture.changed[static_cast<std::size_t>(row)];
       if ((marks[0] | marks[1]) == 0) continue;
       const std::size_t offset = static_cast<std::size_t>(row) * kScreenWidth;
       std::memcpy(&shown_->pixels[offset], &picture.pixels[offset], kScreenWidth);
-      PaintRow(row);
-      AddMarkedColumns(marks, changed);
+      for (const auto& [first, end] : runs_) PaintSpan(row, first, end);
     }
-    AddChangedRuns(changed, band, end_row);
+    for (const auto& [first, end] : runs_) AddChangedArea(band, end_row, first, end);
   }
 }
 
@@ -103,8 +107,9 @@ void FramePainter::AddMarkedColumns(const RowGroups& marks, ColumnBits& changed)
   }
 }
 
-// Each run of changed columns, short gaps joined, as a rectangle over the rows.
-void FramePainter::AddChangedRuns(const ColumnBits& changed, int first_row, int end_row) {
+// The runs of set columns, short gaps joined, into runs_.
+void FramePainter::FindRuns(const ColumnBits& changed) {
+  runs_.clear();
   int first = NextColumn(changed, 0, true);
   while (first < kScreenWidth) {
     int end = NextColumn(changed, first, false);
@@ -113,7 +118,7 @@ void FramePainter::AddChangedRuns(const ColumnBits& changed, int first_row, int 
       end = NextColumn(changed, next, false);
       next = NextColumn(changed, end, true);
     }
-    AddChangedArea(first_row, end_row, first, end);
+    runs_.emplace_back(first, end);
     first = next;
   }
 }
@@ -126,7 +131,7 @@ void FramePainter::PaintChangedRows(const Picture& picture) {
     uint8_t* shown_row = &shown_->pixels[offset];
     if (std::memcmp(shown_row, &picture.pixels[offset], kScreenWidth) != 0) {
       std::memcpy(shown_row, &picture.pixels[offset], kScreenWidth);
-      PaintRow(row);
+      PaintSpan(row, 0, kScreenWidth);
       if (run_start < 0) run_start = row;
     } else if (run_start >= 0) {
       AddChangedArea(run_start, row, 0, kScreenWidth);
@@ -142,7 +147,7 @@ const std::vector<Rect>& FramePainter::Repaint() {
   if (picture_origin_ == nullptr) return changed_;
   MapColours();
   if (!target_.unscaled && target_.held != fit_) FillTarget(map_colour_(Rgb{}));
-  for (int row = 0; row < kScreenHeight; ++row) PaintRow(row);
+  for (int row = 0; row < kScreenHeight; ++row) PaintSpan(row, 0, kScreenWidth);
   changed_.push_back({0, 0, target_.width, target_.height});
   return changed_;
 }
@@ -168,41 +173,46 @@ uint8_t* FramePainter::LineStart(int line) const {
   return picture_origin_ + line * target_.pitch_bytes;
 }
 
-// A picture row into the first target line that shows it, then copied to
-// the other lines of its stretch (one or two at 640 x 480).
-void FramePainter::PaintRow(int row) {
+// Columns first_x..end_x - 1 of a picture row into the first target line
+// that shows the row, then copied to the other lines of its stretch (one or
+// two at 640 x 480).
+void FramePainter::PaintSpan(int row, int first_x, int end_x) {
   if (picture_origin_ == nullptr) return;
   const int first = painted_stretch_.first_line[static_cast<std::size_t>(row)];
   const int end = painted_stretch_.first_line[static_cast<std::size_t>(row) + 1];
   if (first == end) return;
   const uint8_t* source = &shown_->pixels[static_cast<std::size_t>(row) * kScreenWidth];
-  uint8_t* first_line = LineStart(first);
+  const int first_column = painted_stretch_.first_column[static_cast<std::size_t>(first_x)];
+  const int end_column = painted_stretch_.first_column[static_cast<std::size_t>(end_x)];
+  uint8_t* first_line = LineStart(first) + first_column * 4;
   if (painted_stretch_.w == kScreenWidth) {
-    ConvertPairs(source, first_line);
+    ConvertPairs(source + first_x, first_line, end_x - first_x);
   } else {
-    ConvertScaled(source, first_line);
+    ConvertScaled(source, first_line, first_x, end_x);
   }
-  const std::size_t row_bytes = static_cast<std::size_t>(painted_stretch_.w) * 4;
+  const std::size_t span_bytes = static_cast<std::size_t>(end_column - first_column) * 4;
   for (int line = first + 1; line < end; ++line) {
-    std::memcpy(first_line + (line - first) * target_.pitch_bytes, first_line, row_bytes);
+    std::memcpy(first_line + (line - first) * target_.pitch_bytes, first_line, span_bytes);
   }
 }
 
 // Column for column, two pixels per lookup: the hot path of a 640-wide
-// window.
-void FramePainter::ConvertPairs(const uint8_t* source, uint8_t* line) const {
-  for (int x = 0; x < kScreenWidth; x += 2) {
+// window. `count` is even (spans are whole groups).
+void FramePainter::ConvertPairs(const uint8_t* source, uint8_t* line, int count) const {
+  for (int x = 0; x < count; x += 2) {
     const uint64_t pair = mapped_pairs_[((source[x] & 15u) << 4) | (source[x + 1] & 15u)];
     std::memcpy(line + x * 4, &pair, sizeof pair);
   }
 }
 
 // Each picture column as a run of the target columns that show it.
-void FramePainter::ConvertScaled(const uint8_t* source, uint8_t* line) const {
+void FramePainter::ConvertScaled(const uint8_t* source, uint8_t* line, int first_x,
+                                 int end_x) const {
   const std::array<uint32_t, 16> colours = mapped_;  // a local copy: stores cannot alias it
   auto* out = reinterpret_cast<uint32_t*>(line);
-  for (std::size_t x = 0; x < kScreenWidth; ++x) {
-    out = std::fill_n(out, painted_stretch_.first_column[x + 1] - painted_stretch_.first_column[x], colours[source[x] & 15]);
+  for (auto x = static_cast<std::size_t>(first_x); x < static_cast<std::size_t>(end_x); ++x) {
+    out = std::fill_n(out, painted_stretch_.first_column[x + 1] - painted_stretch_.first_column[x],
+                      colours[source[x] & 15]);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/host/host.h"
@@ -74,12 +75,12 @@ class FramePainter {
   void FillTarget(uint32_t value);
   void PaintMarkedGroups(const Picture& picture);
   static void AddMarkedColumns(const RowGroups& marks, ColumnBits& changed);
-  void AddChangedRuns(const ColumnBits& changed, int first_row, int end_row);
+  void FindRuns(const ColumnBits& changed);
   void PaintChangedRows(const Picture& picture);
   uint8_t* LineStart(int line) const;
-  void PaintRow(int row);
-  void ConvertPairs(const uint8_t* source, uint8_t* line) const;
-  void ConvertScaled(const uint8_t* source, uint8_t* line) const;
+  void PaintSpan(int row, int first_x, int end_x);
+  void ConvertPairs(const uint8_t* source, uint8_t* line, int count) const;
+  void ConvertScaled(const uint8_t* source, uint8_t* line, int first_x, int end_x) const;
   void AddChangedArea(int first_row, int end_row, int first_x, int end_x);
 
   PixelTarget target_;
@@ -94,6 +95,7 @@ class FramePainter {
   uint64_t painted_serial_ = 0;               // the serial of the picture painted last
   bool repaint_all_ = true;
   std::vector<Rect> changed_;
+  std::vector<std::pair<int, int>> runs_;  // a band's runs of marked columns: first, end
 };
 
 }  // namespace host::sdl

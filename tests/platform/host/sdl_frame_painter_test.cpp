@@ -93,10 +93,10 @@ void ChangePixels(Picture& picture, int x, int y, int count) {
   }
 }
 
-// A picture scanned over the painted one: its rows with marks are painted,
-// and the runs of marked groups are reported as bands of 8 rows (11 lines at
-// 640 x 480), a rectangle for each run of a band's marked columns, runs up
-// to 32 columns apart joined. Rows without marks are left alone.
+// A picture scanned over the painted one: the runs of its marked groups are
+// reported as bands of 8 rows (11 lines at 640 x 480), a rectangle for each
+// run of a band's marked columns, runs up to 32 columns apart joined, and
+// the band's rows with marks are painted over those runs.
 TEST_F(FramePainterTest, MarkedGroupsAreReportedAsRunsOfMarkedColumnsOfBands) {
   UseTarget(640, 480);
   auto picture = Bands();
@@ -121,12 +121,20 @@ TEST_F(FramePainterTest, MarkedGroupsAreReportedAsRunsOfMarkedColumnsOfBands) {
                                                          {400, 0, 8, 11},
                                                          {632, 11, 8, 11},
                                                          {0, 472, 8, 8}}));
-  // Rows 0, 3 and 9 are lines 0..1, 5 and 13, painted whole; row 1 (line 2)
-  // has no marks and is left as it was.
-  ExpectShows(*picture, {0, 0, 640, 480}, 0, 2);
-  ExpectShows(*picture, {0, 0, 640, 480}, 5, 6);
-  ExpectShows(*picture, {0, 0, 640, 480}, 13, 14);
-  ExpectShows(*picture, {0, 0, 640, 480}, 479, 480);
+  // The rows with marks are painted over the reported runs, the rest of the
+  // target is left as it was: rows 0 and 3 are lines 0..1 and 5, row 1 (line
+  // 2) has no marks, and column 100 is in no run.
+  for (const int line : {0, 1, 5}) {
+    for (const Rect& run : {Rect{0, 0, 8, 0}, Rect{72, 0, 16, 0}, Rect{320, 0, 40, 0}}) {
+      for (int x = run.x; x < run.x + run.w; ++x) {
+        const uint8_t colour = picture->pixels[static_cast<std::size_t>(line * 350 / 480 * kScreenWidth + x)];
+        ASSERT_EQ(At(x, line), Pack(picture->colours[colour])) << x << ", " << line;
+      }
+    }
+    EXPECT_EQ(At(100, line), 0xDEADBEEFu);
+  }
+  EXPECT_EQ(At(639, 13), Pack(picture->colours[15]));
+  EXPECT_EQ(At(7, 479), Pack(picture->colours[15]));
   EXPECT_EQ(At(0, 2), 0xDEADBEEFu);
   EXPECT_EQ(At(0, 300), 0xDEADBEEFu);
   picture->serial = 3;
