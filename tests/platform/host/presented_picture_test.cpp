@@ -201,18 +201,25 @@ Window FindWindow(Display* display) {
   return found;
 }
 
-// The same frames on the SDL host (its X presenter, or with the parameter
-// its plain twin), each compared with what the server's window holds. The
-// host does not wait for the server: a comparison that fails is tried again
-// for up to two seconds, while the host takes its events, before it counts.
-class XWindowPresentedPictureTest : public testing::TestWithParam<bool> {
+// The ways to the window: the X presenter, its plain twin, and what a
+// server that shares no memory with the program (a remote one) gets.
+enum class Way { kChanges, kWholePages, kNoSharedMemory };
+
+// The same frames on the SDL host, each compared with what the server's
+// window holds. The host does not wait for the server: a comparison that
+// fails is tried again for up to two seconds, while the host takes its
+// events, before it counts.
+class XWindowPresentedPictureTest : public testing::TestWithParam<Way> {
  protected:
   void SetUp() override {
     std::string why;
     // Large enough for the largest window: X reads back only what is on screen.
-    if (!server_.Start(why, "1600x1200")) GTEST_SKIP() << "no X server for the SDL host: " << why;
+    const std::string without = GetParam() == Way::kNoSharedMemory ? "MIT-SHM" : "";
+    if (!server_.Start(why, "1600x1200", without)) {
+      GTEST_SKIP() << "no X server for the SDL host: " << why;
+    }
     setenv("SDL_AUDIODRIVER", "dummy", 1);  // the refusals' beeps
-    if (GetParam()) setenv("MGLIDE_WHOLE_PAGES", "1", 1);
+    if (GetParam() == Way::kWholePages) setenv("MGLIDE_WHOLE_PAGES", "1", 1);
     pc::ResetMachine();
     HostOptions options;
     options.scale = 1;
@@ -289,9 +296,18 @@ TEST_P(XWindowPresentedPictureTest, TheWindowAlwaysShowsAWholeScanOutOfTheShownP
       });
 }
 
-INSTANTIATE_TEST_SUITE_P(ChangesAndWholePages, XWindowPresentedPictureTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& param) {
-                           return param.param ? "WholePages" : "Changes";
+INSTANTIATE_TEST_SUITE_P(Ways, XWindowPresentedPictureTest,
+                         testing::Values(Way::kChanges, Way::kWholePages, Way::kNoSharedMemory),
+                         [](const testing::TestParamInfo<Way>& param) {
+                           switch (param.param) {
+                             case Way::kChanges:
+                               return "Changes";
+                             case Way::kWholePages:
+                               return "WholePages";
+                             case Way::kNoSharedMemory:
+                               return "NoSharedMemory";
+                           }
+                           return "";
                          });
 
 }  // namespace

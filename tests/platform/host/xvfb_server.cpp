@@ -10,6 +10,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 // libdbus, which SDL's video start-up calls on, keeps a read buffer that it
 // never frees; the leak checker is told to leave that one alone in every
@@ -44,7 +46,8 @@ XvfbServer::~XvfbServer() {
   waitpid(pid_, nullptr, 0);
 }
 
-bool XvfbServer::Start(std::string& why, const std::string& screen) {
+bool XvfbServer::Start(std::string& why, const std::string& screen,
+                       const std::string& without_extension) {
   int ready[2];
   if (pipe(ready) != 0) {
     why = "no pipe";
@@ -59,8 +62,14 @@ bool XvfbServer::Start(std::string& why, const std::string& screen) {
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDOUT_FILENO);
     dup2(null, STDERR_FILENO);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd_text.c_str(), "-screen", "0", depth.c_str(),
-           "-nolisten", "tcp", static_cast<char*>(nullptr));
+    std::vector<const char*> arguments = {"Xvfb",   "-displayfd", fd_text.c_str(), "-screen", "0",
+                                          depth.c_str(), "-nolisten", "tcp"};
+    if (!without_extension.empty()) {
+      arguments.push_back("-extension");
+      arguments.push_back(without_extension.c_str());
+    }
+    arguments.push_back(nullptr);
+    execvp("Xvfb", const_cast<char* const*>(arguments.data()));
     _exit(127);
   }
   close(ready[1]);

@@ -17,9 +17,11 @@ class XvfbServer {
   XvfbServer& operator=(const XvfbServer&) = delete;
   ~XvfbServer();
 
-  // Starts `Xvfb -screen 0 <screen>x24` and points DISPLAY at it. False, with
-  // the reason in `why`, when Xvfb is not installed or does not start.
-  bool Start(std::string& why, const std::string& screen = "1024x768");
+  // Starts `Xvfb -screen 0 <screen>x24` (without the extension named, if
+  // any) and points DISPLAY at it. False, with the reason in `why`, when Xvfb
+  // is not installed or does not start.
+  bool Start(std::string& why, const std::string& screen = "1024x768",
+             const std::string& without_extension = "");
 
   const std::string& display() const { return display_; }
   pid_t pid() const { return pid_; }
