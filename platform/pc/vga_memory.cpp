@@ -1,6 +1,8 @@
 // The card's power-on state and direct views of its planes.
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -109,6 +111,60 @@ void ApplyToEdgedRowsPlain(const EdgedEffects& e, uint32_t* words, uint32_t byte
   }
 }
 
+// Rows of kBytes words, two words at a time as one 64-bit word, each
+// word's effect in its half of two arrays: the row's loop has no branch
+// and a fixed length, which the compiler unrolls, the arrays held in
+// registers.
+template <uint32_t kBytes>
+void ApplyToEdgedRowsOf(const EdgedEffects& e, uint32_t* words, uint32_t rows, uint32_t stride) {
+  constexpr uint32_t kPairs = (kBytes + 1) / 2;
+  uint32_t keep[2 * kPairs], flip[2 * kPairs];
+#pragma GCC unroll 16
+  for (uint32_t i = 0; i < 2 * kPairs; ++i) {
+    const ExchangeEffect& effect = i == 0 ? e.left : i == kBytes - 1 ? e.right : e.middle;
+    keep[i] = effect.keep;
+    flip[i] = effect.flip;
+  }
+  uint64_t keepPairs[kPairs], flipPairs[kPairs];
+  std::memcpy(keepPairs, keep, sizeof keepPairs);
+  std::memcpy(flipPairs, flip, sizeof flipPairs);
+  for (uint32_t row = 0; row < rows; ++row, words += stride) {
+#pragma GCC unroll 8
+    for (uint32_t i = 0; i < kBytes / 2; ++i) {
+      uint64_t pair;
+      std::memcpy(&pair, words + 2 * i, sizeof pair);
+      pair = (pair & keepPairs[i]) ^ flipPairs[i];
+      std::memcpy(words + 2 * i, &pair, sizeof pair);
+    }
+    if (kBytes % 2 != 0) {
+      words[kBytes - 1] = (words[kBytes - 1] & keep[kBytes - 1]) ^ flip[kBytes - 1];
+    }
+  }
+}
+
+using EdgedRows = void (*)(const EdgedEffects&, uint32_t*, uint32_t, uint32_t);
+
+template <uint32_t... kBytes>
+constexpr std::array<EdgedRows, sizeof...(kBytes)> EdgedRowsOf(
+    std::integer_sequence<uint32_t, kBytes...>) {
+  return {&ApplyToEdgedRowsOf<kBytes + 2>...};
+}
+
+// The rows of 2 to 16 words (the erase boxes) through their own loops, the
+// wider ones through the general one.
+constexpr uint32_t kFixedRowWords = 16;
+constexpr auto kEdgedRowsOf =
+    EdgedRowsOf(std::make_integer_sequence<uint32_t, kFixedRowWords - 1>());
+
+void ApplyToEdgedRowsNarrowOrPlain(const EdgedEffects& e, uint32_t* words, uint32_t bytes,
+                                   uint32_t rows, uint32_t stride) {
+  if (bytes <= kFixedRowWords) {
+    kEdgedRowsOf[bytes - 2](e, words, rows, stride);
+    return;
+  }
+  ApplyToEdgedRowsPlain(e, words, bytes, rows, stride);
+}
+
 #if defined(__x86_64__)
 
 constexpr uint32_t kWideRowWords = 16;
@@ -149,7 +205,7 @@ void ApplyToEdgedRows(const EdgedEffects& e, uint32_t* words, uint32_t bytes, ui
     return;
   }
 #endif
-  ApplyToEdgedRowsPlain(e, words, bytes, rows, stride);
+  ApplyToEdgedRowsNarrowOrPlain(e, words, bytes, rows, stride);
 }
 
 // The effect of an exchange under bit mask FFh narrowed to `mask`: outside

@@ -12,6 +12,7 @@
 #include "platform/pc/memory.h"
 #include "platform/pc/ports.h"
 #include "platform/pc/vga.h"
+#include "platform/pc/wide_paths.h"
 
 namespace pc {
 namespace {
@@ -177,7 +178,9 @@ TEST_F(VgaExchangeTest, BoxIsTheRowByRowExchanges) {
 // A box whose rows' edge bytes take masks of their own, against the three
 // column boxes it stands for: every row's first byte under the left mask,
 // the bytes between under FFh, every row's last byte under the right mask.
-// Rows of up to 16 bytes and wider rows take different paths.
+// Rows of up to 16 bytes and wider rows take different paths, on the
+// AVX-512 path and on its plain twin, which has a loop of its own for each
+// width up to 16.
 struct EdgedBox {
   uint16_t offset;
   uint32_t bytes;
@@ -192,6 +195,8 @@ constexpr EdgedBox kEdgedBoxes[] = {
     {0x8100, 2, 21, 80, 0x3F, 0xC0, true},    // no middle
     {0x8A00, 3, 1, 80, 0x01, 0x80, true},     // one row
     {0x1000, 8, 20, 80, 0x1F, 0xFE, true},    // a bird's erase box on the shown page
+    {0x2001, 5, 9, 80, 0x07, 0xE0, true},     // widths that fill no whole vector
+    {0x3003, 11, 7, 12, 0x7F, 0xFC, true},    // rows almost touching
     {0x6C00, 16, 6, 80, 0x7F, 0xFF, true},    // a whole vector a row, across the shown page's end
     {0x9000, 17, 4, 80, 0x03, 0xF8, true},    // wider than a vector
     {0x0000, 80, 350, 80, 0xFF, 0xFF, true},  // the whole screen
@@ -200,36 +205,41 @@ constexpr EdgedBox kEdgedBoxes[] = {
 };
 
 TEST_F(VgaExchangeTest, EdgedBoxIsItsThreeColumnBoxes) {
-  for (const RegisterState& s : kStates) {
-    for (const EdgedBox& box : kEdgedBoxes) {
-      SCOPED_TRACE(testing::Message() << s.name << ", " << box.rows << " x " << box.bytes
-                                      << " from " << box.offset);
-      Prepare(*fast, s);
-      Prepare(*plain, s);
-      EXPECT_EQ(fast->ExchangeEdgedRows(box.offset, box.bytes, box.rows, box.stride, box.left_mask,
-                                        box.right_mask, s.cpu),
-                box.made);
-      if (box.made) {
-        const uint32_t last = box.bytes - 1;
-        const struct {
-          uint32_t first, count;
-          uint8_t mask;
-        } columns[] = {{0, 1, box.left_mask}, {1, last - 1, 0xFF}, {last, 1, box.right_mask}};
-        for (const auto& column : columns) {
-          Graphics(*plain, kBitMask, column.mask);
-          for (uint32_t row = 0; row < box.rows; ++row) {
-            for (uint32_t i = column.first; i < column.first + column.count; ++i) {
-              const auto offset = static_cast<uint16_t>(box.offset + row * box.stride + i);
-              plain->Read(offset);
-              plain->Write(offset, s.cpu);
+  const bool allowed = pc::Avx512Allowed();
+  for (const bool avx512 : {true, false}) {
+    pc::AllowAvx512(avx512);
+    for (const RegisterState& s : kStates) {
+      for (const EdgedBox& box : kEdgedBoxes) {
+        SCOPED_TRACE(testing::Message() << s.name << ", " << box.rows << " x " << box.bytes
+                                        << " from " << box.offset << ", AVX-512 " << avx512);
+        Prepare(*fast, s);
+        Prepare(*plain, s);
+        EXPECT_EQ(fast->ExchangeEdgedRows(box.offset, box.bytes, box.rows, box.stride,
+                                          box.left_mask, box.right_mask, s.cpu),
+                  box.made);
+        if (box.made) {
+          const uint32_t last = box.bytes - 1;
+          const struct {
+            uint32_t first, count;
+            uint8_t mask;
+          } columns[] = {{0, 1, box.left_mask}, {1, last - 1, 0xFF}, {last, 1, box.right_mask}};
+          for (const auto& column : columns) {
+            Graphics(*plain, kBitMask, column.mask);
+            for (uint32_t row = 0; row < box.rows; ++row) {
+              for (uint32_t i = column.first; i < column.first + column.count; ++i) {
+                const auto offset = static_cast<uint16_t>(box.offset + row * box.stride + i);
+                plain->Read(offset);
+                plain->Write(offset, s.cpu);
+              }
             }
           }
+          Graphics(*plain, kBitMask, s.bit_mask);  // the fast card's register was never written
         }
-        Graphics(*plain, kBitMask, s.bit_mask);  // the fast card's register was never written
+        ExpectSameCards(*fast, *plain);
       }
-      ExpectSameCards(*fast, *plain);
     }
   }
+  pc::AllowAvx512(allowed);
 }
 
 // Through the memory map: runs that stay in the window go to the card in
