@@ -104,7 +104,9 @@ void GroundBatchProjection::ProjectLanes(const LaneTerms& t, GroundLanes& lanes,
     const int32_t divisor = std::max(depth, 1);
     const int32_t sx = Add(ScaledAsDouble(t.scaleX, t.Component(0, x, z), divisor), t.centreX);
     const int32_t sy = Add(ScaledAsDouble(t.scaleY, t.Component(1, x, z), divisor), t.centreY);
-    const bool shown = (depth > 0) & WithinLimit(sx) & WithinLimit(sy);
+    // Bitwise on purpose: no branch, so the loop stays in vector registers.
+    const bool shown = (static_cast<int>(depth > 0) & static_cast<int>(WithinLimit(sx)) &
+                        static_cast<int>(WithinLimit(sy))) != 0;
     const auto newX = static_cast<int16_t>(
         (shown ? sx : lanes.recordX[k] | static_cast<int32_t>(NOT_VISIBLE)) + t.left);
     const auto newY = static_cast<int16_t>((shown ? sy : lanes.recordY[k]) + t.top);
