@@ -8,10 +8,11 @@ namespace host::sdl {
 
 namespace {
 
-// The changed pixels are reported as rectangles over bands of this many
-// rows, a band's runs of changed columns up to kGapColumns apart joined: the
-// window system takes one rectangle for less than several with a few pixels
-// between them (measured on the night scene at 640 x 480 and 1920 x 1080).
+// Marked groups are painted and reported as rectangles over bands of this
+// many rows, a band's runs of marked columns up to kGapColumns apart joined:
+// the window system takes one rectangle for less than several with a few
+// pixels between them (measured on the night scene at 640 x 480 and
+// 1920 x 1080).
 constexpr int kBandRows = 8;
 constexpr int kGapColumns = 32;
 

@@ -1,10 +1,10 @@
 // Turns the scanned-out 640 x 350 colour numbers into window pixels at 4:3,
 // converting only what changed since the last picture it painted. A picture
-// scanned over the one painted last brings its marks: each row with marks is
-// repainted, and the runs of marked columns of bands of rows are reported.
-// Any other picture is compared row by row, and a changed row repaints the
-// window rows that show it and is reported whole. A changed palette repaints
-// everything.
+// scanned over the one painted last brings its marks: the runs of marked
+// columns of bands of rows are repainted in the band's rows with marks, and
+// reported. Any other picture is compared row by row, and a changed row
+// repaints the window rows that show it and is reported whole. A changed
+// palette repaints everything.
 #pragma once
 
 #include <array>
