@@ -229,10 +229,11 @@ void XShmPresenter::BeforePaint() {
 
 void XShmPresenter::Present(const std::vector<Rect>& rects) {
   if (image_ == nullptr || rects.empty()) return;
-  // A repaint reports the whole window: the bars are filled too.
+  // A repaint reports the whole window: the bars are filled too, after the
+  // last frame's clip is lifted.
   const bool whole = rects.size() == 1 && rects.front() == Rect{0, 0, window_w_, window_h_};
-  if (whole) FillBars();
   SetClip(rects, whole);
+  if (whole) FillBars();
   if (picture_pixmap_ != 0) {
     CompositePicture();
   } else {
