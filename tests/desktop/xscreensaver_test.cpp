@@ -101,8 +101,8 @@ class XScreenSaverDaemon : public testing::Test {
 };
 
 TEST_F(XScreenSaverDaemon, ShowsMoonglideFullScreenAndEndsItWithItsSettingsSaved) {
-  daemon_ =
-      StartAsOrdinaryUser(Environment(), {"xscreensaver", "--no-splash"}, home_ / "daemon.log");
+  daemon_ = StartAsOrdinaryUser(Environment(), {"xscreensaver", "--no-splash", "-v"},
+                                home_ / "daemon.log");
   ASSERT_GT(daemon_, 0);
   ASSERT_TRUE(Await([&] {
     return Command({"xscreensaver-command", "-time"}).status == 0;
@@ -128,7 +128,8 @@ TEST_F(XScreenSaverDaemon, ShowsMoonglideFullScreenAndEndsItWithItsSettingsSaved
   ASSERT_EQ(deactivated.status, 0) << deactivated.output;
   ASSERT_TRUE(Await([&] { return ProcessesOf(program).empty(); }));
   const std::string ini = ReadFile(home_ / ".config/moonglide/MGLIDE.INI");
-  EXPECT_NE(ini.find("\r\nstatus = USER_ESC\r\n"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("\r\nstatus = USER_ESC\r\n"), std::string::npos)
+      << ini << ReadFile(home_ / "daemon.log");
   EXPECT_NE(ini.find("\r\nframe_rate = 30\r\n"), std::string::npos) << ini;
   EXPECT_FALSE(fs::exists(bin_ / "MGLIDE.INI")) << "wrote beside the program";
 }

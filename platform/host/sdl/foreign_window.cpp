@@ -3,6 +3,7 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/extensions/Xrender.h>
 #include <signal.h>
 
 #include <cstdio>
@@ -56,15 +57,38 @@ Window VirtualRoot(Display* display) {
   return found;
 }
 
-// The window adopted, and what becomes of an X error about it.
+// The window adopted, the Render picture of it that the server frees with
+// it, and what becomes of an X error about either.
 uint32_t adopted_window = 0;
+uint32_t tied_picture = 0;
+int render_error_base = -1;
 XErrorHandler earlier_handler = nullptr;
 bool window_lost = false;
 
+// The errors of a request that names a window, or a picture of one, that is
+// no more.
+bool IsGoneResourceError(const XErrorEvent& event) {
+  return event.error_code == BadWindow || event.error_code == BadDrawable ||
+         (render_error_base >= 0 && event.error_code == render_error_base + BadPicture);
+}
+
+// Whether the error says the adopted window is gone. In hack mode SDL names
+// no window but the adopted one and the root, and once the adopted one is
+// gone some of its requests (the translation of its coordinates) fail naming
+// None. Once the window is lost, or the program is leaving on the daemon's
+// word (the daemon destroys its window meanwhile), every such error is the
+// window's going.
+bool AboutAdoptedWindow(const XErrorEvent& event) {
+  if (!IsGoneResourceError(event)) return false;
+  if (window_lost || ExitSignalled()) return true;
+  return event.resourceid == adopted_window || event.resourceid == tied_picture ||
+         event.resourceid == 0;
+}
+
 int OnXError(Display* display, XErrorEvent* event) {
-  const bool about_adopted = event->resourceid == adopted_window &&
-                             (event->error_code == BadWindow || event->error_code == BadDrawable);
-  if (!about_adopted) return earlier_handler != nullptr ? earlier_handler(display, event) : 0;
+  if (!AboutAdoptedWindow(*event)) {
+    return earlier_handler != nullptr ? earlier_handler(display, event) : 0;
+  }
   // The window is gone: end as the daemon would end us, unless it already
   // did (its window often goes while the program leaves, and a second
   // signal would end the process before its settings are saved).
@@ -114,9 +138,17 @@ SDL_Window* AdoptForeignWindow(uint32_t window) {
     // exposures are what the picture follows. Input stays the owner's.
     XSelectInput(info.info.x11.display, window, StructureNotifyMask | ExposureMask);
     adopted_window = window;
+    int event_base = 0;
+    if (XRenderQueryExtension(info.info.x11.display, &event_base, &render_error_base) == False) {
+      render_error_base = -1;
+    }
     earlier_handler = XSetErrorHandler(OnXError);
   }
   return adopted;
+}
+
+void TieToAdoptedWindow(uint32_t window, uint32_t picture) {
+  if (window == adopted_window) tied_picture = picture;
 }
 
 }  // namespace host::sdl

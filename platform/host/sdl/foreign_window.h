@@ -29,4 +29,9 @@ std::optional<uint32_t> FindHackWindow(const HostOptions& options, const char* x
 // SIGTERM, the daemon's usual word to end. Null, with SDL's error, on failure.
 SDL_Window* AdoptForeignWindow(uint32_t window);
 
+// Names a Render picture of `window` that the server frees along with it:
+// when `window` is the adopted one, an error about that picture means the
+// window is gone, as an error about the window itself does.
+void TieToAdoptedWindow(uint32_t window, uint32_t picture);
+
 }  // namespace host::sdl

@@ -9,6 +9,7 @@
 #include <bit>
 #include <cstdint>
 
+#include "platform/host/sdl/foreign_window.h"
 #include "platform/host/sdl/presenter.h"
 #include "platform/host/sdl/server_stretch.h"
 #include "platform/host/sdl/x_window.h"
@@ -57,12 +58,14 @@ class XShmPresenter final : public Presenter {
         depth_(depth),
         gc_(XCreateGC(display, xwindow, 0, nullptr)),
         format_(server_stretches ? XRenderFindVisualFormat(display, visual) : nullptr),
-        window_picture_(format_ != nullptr
-                            ? XRenderCreatePicture(display, xwindow, format_, 0, nullptr)
-                            : 0),
-        one_pixel_(format_ != nullptr ? XCreatePixmap(display, xwindow, 1, 1,
-                                                      static_cast<unsigned>(depth))
-                                      : 0) {}
+        window_picture_(
+            format_ != nullptr ? XRenderCreatePicture(display, xwindow, format_, 0, nullptr) : 0),
+        one_pixel_(format_ != nullptr
+                       ? XCreatePixmap(display, xwindow, 1, 1, static_cast<unsigned>(depth))
+                       : 0) {
+    if (window_picture_ != 0)
+      TieToAdoptedWindow(static_cast<uint32_t>(xwindow), static_cast<uint32_t>(window_picture_));
+  }
   // The window may be gone already (a foreign one its owner destroyed), and
   // its picture with it: the errors of the frees are of no account.
   ~XShmPresenter() override {
@@ -98,14 +101,14 @@ class XShmPresenter final : public Presenter {
   const GC gc_;
   XRenderPictFormat* const format_;  // the window's, when the server may stretch
   const ::Picture window_picture_;
-  const Pixmap one_pixel_;            // the put after a composite goes here
+  const Pixmap one_pixel_;  // the put after a composite goes here
   XImage* image_ = nullptr;
   XShmSegmentInfo segment_{};
-  Pixmap picture_pixmap_ = 0;          // the image as the server's pixmap, when it stretches
+  Pixmap picture_pixmap_ = 0;  // the image as the server's pixmap, when it stretches
   ::Picture picture_picture_ = 0;
   int window_w_ = 0, window_h_ = 0;
-  Rect fit_;                          // where the picture goes in the window
-  unsigned long put_request_ = 0;     // the request number of the last put
+  Rect fit_;                       // where the picture goes in the window
+  unsigned long put_request_ = 0;  // the request number of the last put
   std::vector<XRectangle> clip_;
 };
 
@@ -156,8 +159,9 @@ bool XShmPresenter::MakeImage(int width, int height) {
                            &segment_, static_cast<unsigned>(width), static_cast<unsigned>(height));
   if (image_ == nullptr) return false;
   const bool usable = image_->bits_per_pixel == 32 && image_->byte_order == LSBFirst;
-  segment_.shmid = usable ? shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) *
-                                                    static_cast<std::size_t>(height),
+  segment_.shmid = usable ? shmget(IPC_PRIVATE,
+                                   static_cast<std::size_t>(image_->bytes_per_line) *
+                                       static_cast<std::size_t>(height),
                                    IPC_CREAT | 0600)
                           : -1;
   void* memory = segment_.shmid < 0 ? nullptr : shmat(segment_.shmid, nullptr, 0);
@@ -193,10 +197,9 @@ bool XShmPresenter::MakeImage(int width, int height) {
 
 // The image's memory as a pixmap of the server's, sampled nearest-neighbour.
 bool XShmPresenter::MakePicturePixmap() {
-  picture_pixmap_ = XShmCreatePixmap(display_, xwindow_, image_->data, &segment_,
-                                     static_cast<unsigned>(image_->width),
-                                     static_cast<unsigned>(image_->height),
-                                     static_cast<unsigned>(depth_));
+  picture_pixmap_ = XShmCreatePixmap(
+      display_, xwindow_, image_->data, &segment_, static_cast<unsigned>(image_->width),
+      static_cast<unsigned>(image_->height), static_cast<unsigned>(depth_));
   if (picture_pixmap_ == 0) return false;
   picture_picture_ = XRenderCreatePicture(display_, picture_pixmap_, format_, 0, nullptr);
   XRenderSetPictureFilter(display_, picture_picture_, FilterNearest, nullptr, 0);
@@ -263,22 +266,21 @@ void XShmPresenter::SetClip(const std::vector<Rect>& rects, bool whole) {
     XRenderSetPictureClipRectangles(display_, window_picture_, 0, 0, clip_.data(),
                                     static_cast<int>(clip_.size()));
   } else {
-    XSetClipRectangles(display_, gc_, 0, 0, clip_.data(), static_cast<int>(clip_.size()),
-                       YXBanded);
+    XSetClipRectangles(display_, gc_, 0, 0, clip_.data(), static_cast<int>(clip_.size()), YXBanded);
   }
 }
 
 void XShmPresenter::PutImage() {
   put_request_ = NextRequest(display_);
-  XShmPutImage(display_, xwindow_, gc_, image_, 0, 0, fit_.x, fit_.y,
-               static_cast<unsigned>(fit_.w), static_cast<unsigned>(fit_.h), True);
+  XShmPutImage(display_, xwindow_, gc_, image_, 0, 0, fit_.x, fit_.y, static_cast<unsigned>(fit_.w),
+               static_cast<unsigned>(fit_.h), True);
 }
 
 // The put of one pixel after the composite is there for its event: the
 // server handles requests in order, so the event says it has read the image.
 void XShmPresenter::CompositePicture() {
-  XRenderComposite(display_, PictOpSrc, picture_picture_, None, window_picture_, 0, 0, 0, 0,
-                   fit_.x, fit_.y, static_cast<unsigned>(fit_.w), static_cast<unsigned>(fit_.h));
+  XRenderComposite(display_, PictOpSrc, picture_picture_, None, window_picture_, 0, 0, 0, 0, fit_.x,
+                   fit_.y, static_cast<unsigned>(fit_.w), static_cast<unsigned>(fit_.h));
   put_request_ = NextRequest(display_);
   XShmPutImage(display_, one_pixel_, gc_, image_, 0, 0, 0, 0, 1, 1, True);
 }

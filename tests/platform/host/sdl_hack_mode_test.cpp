@@ -177,9 +177,18 @@ TEST_F(HackMode, XscreensaverWindowNamesTheWindowWithoutOptions) {
 TEST_F(HackMode, AWindowDestroyedUnderTheProgramEndsItInOrder) {
   // The window alone goes, or it goes just after the daemon's SIGTERM, as a
   // daemon's window does while its hack leaves: either way one orderly exit.
-  for (const bool terminated_first : {false, true}) {
-    SCOPED_TRACE(terminated_first ? "SIGTERM, then the window goes" : "the window goes");
-    const Window window = MakeWindow(400, 300);
+  // At full HD the server stretches the picture into the window through a
+  // picture of its own, which goes with the window.
+  struct Case {
+    bool terminated_first;
+    int width, height;
+  };
+  for (const Case& c : {Case{false, 400, 300}, Case{true, 400, 300}, Case{false, 1920, 1080},
+                        Case{true, 1920, 1080}}) {
+    const bool terminated_first = c.terminated_first;
+    SCOPED_TRACE((terminated_first ? "SIGTERM, then the window goes, " : "the window goes, ") +
+                 std::to_string(c.width) + " x " + std::to_string(c.height));
+    const Window window = MakeWindow(c.width, c.height);
     RunningSaver saver(dir_, {"--window-id=" + Hex(window), "-F30"}, {});
     ASSERT_EQ(AwaitLetterbox(window, saver), "");
     if (terminated_first) saver.Signal(SIGTERM);
