@@ -1,7 +1,8 @@
 // The real XScreenSaver daemon, run by an ordinary user on a private X
 // server, lists Moonglide in ~/.xscreensaver: activated, it shows the night
 // scene full screen at 4:3; deactivated, it ends mglide, whose settings are
-// saved in that user's per-user directory.
+// saved in that user's per-user directory. Both ways to the window: our own
+// presenter, and SDL's window surface of whole pages.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -53,7 +54,7 @@ bool Await(Condition done) {
   return done();
 }
 
-class XScreenSaverDaemon : public testing::Test {
+class XScreenSaverDaemon : public testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     std::string why;
@@ -72,7 +73,8 @@ class XScreenSaverDaemon : public testing::Test {
         << "mode:\t\tone\nselected:\t0\nlock:\t\tFalse\nfade:\t\tFalse\nunfade:\t\tFalse\n"
            "splash:\t\tFalse\ntimeout:\t0:30:00\ndpmsEnabled:\tFalse\n"
            "programs:\t\"Moonglide\"  "
-        << (bin_ / "mglide").string() << " --root -F30 \\n\n";
+        << (GetParam() ? "MGLIDE_WHOLE_PAGES=1 " : "") << (bin_ / "mglide").string()
+        << " --root -F30 \\n\n";
     GiveToOrdinaryUser(home_ / ".xscreensaver");
   }
   void TearDown() override {
@@ -100,7 +102,7 @@ class XScreenSaverDaemon : public testing::Test {
   std::set<host::Rgb> bird_greys_;
 };
 
-TEST_F(XScreenSaverDaemon, ShowsMoonglideFullScreenAndEndsItWithItsSettingsSaved) {
+TEST_P(XScreenSaverDaemon, ShowsMoonglideFullScreenAndEndsItWithItsSettingsSaved) {
   daemon_ = StartAsOrdinaryUser(Environment(), {"xscreensaver", "--no-splash", "-v"},
                                 home_ / "daemon.log");
   ASSERT_GT(daemon_, 0);
@@ -132,7 +134,16 @@ TEST_F(XScreenSaverDaemon, ShowsMoonglideFullScreenAndEndsItWithItsSettingsSaved
       << ini << ReadFile(home_ / "daemon.log");
   EXPECT_NE(ini.find("\r\nframe_rate = 30\r\n"), std::string::npos) << ini;
   EXPECT_FALSE(fs::exists(bin_ / "MGLIDE.INI")) << "wrote beside the program";
+  // mglide's standard error goes to the daemon's log: its exit is clean.
+  const std::string log = ReadFile(home_ / "daemon.log");
+  EXPECT_EQ(log.find("X Error"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
 }
+
+INSTANTIATE_TEST_SUITE_P(BothWaysToTheWindow, XScreenSaverDaemon, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& way) {
+                           return way.param ? "WholePages" : "OwnPresenter";
+                         });
 
 }  // namespace
 }  // namespace desktop_test

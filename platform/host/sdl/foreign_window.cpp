@@ -72,15 +72,16 @@ bool IsGoneResourceError(const XErrorEvent& event) {
          (render_error_base >= 0 && event.error_code == render_error_base + BadPicture);
 }
 
-// Whether the error says the adopted window is gone. In hack mode SDL names
-// no window but the adopted one and the root, and once the adopted one is
-// gone some of its requests (the translation of its coordinates) fail naming
-// None. Once the window is lost, or the program is leaving on the daemon's
-// word (the daemon destroys its window meanwhile), every such error is the
-// window's going.
+// Whether the error comes of the adopted window's going. In hack mode SDL
+// names no window but the adopted one and the root, and once the adopted one
+// is gone some of its requests (the translation of its coordinates) fail
+// naming None. Once the window is lost, or the program is leaving on the
+// daemon's word (the daemon destroys its window meanwhile), every error is
+// the window's going or of the frees that follow it: none may end the
+// process before its settings are saved.
 bool AboutAdoptedWindow(const XErrorEvent& event) {
-  if (!IsGoneResourceError(event)) return false;
   if (window_lost || ExitSignalled()) return true;
+  if (!IsGoneResourceError(event)) return false;
   return event.resourceid == adopted_window || event.resourceid == tied_picture ||
          event.resourceid == 0;
 }
@@ -145,6 +146,24 @@ SDL_Window* AdoptForeignWindow(uint32_t window) {
     earlier_handler = XSetErrorHandler(OnXError);
   }
   return adopted;
+}
+
+void ReleaseWindow(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  Display* display = SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
+                             info.subsystem == SDL_SYSWM_X11 && adopted_window != 0
+                         ? info.info.x11.display
+                         : nullptr;
+  if (display == nullptr) {
+    SDL_DestroyWindow(window);
+    return;
+  }
+  XSync(display, False);  // what is on its way meets the handler of the run
+  const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
+  SDL_DestroyWindow(window);
+  XSync(display, False);
+  XSetErrorHandler(previous);
 }
 
 void TieToAdoptedWindow(uint32_t window, uint32_t picture) {

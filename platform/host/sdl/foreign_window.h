@@ -29,6 +29,11 @@ std::optional<uint32_t> FindHackWindow(const HostOptions& options, const char* x
 // SIGTERM, the daemon's usual word to end. Null, with SDL's error, on failure.
 SDL_Window* AdoptForeignWindow(uint32_t window);
 
+// Destroys SDL's window. For an adopted window, which may be gone already,
+// the errors of SDL's frees are of no account: SDL puts Xlib's own handler
+// back when it quits, and that one would end the process on them.
+void ReleaseWindow(SDL_Window* window);
+
 // Names a Render picture of `window` that the server frees along with it:
 // when `window` is the adopted one, an error about that picture means the
 // window is gone, as an error about the window itself does.

@@ -14,8 +14,8 @@
 #include "platform/host/exit_signals.h"
 #include "platform/host/key_names.h"
 #include "platform/host/scripted_session.h"
-#include "platform/host/sdl/foreign_window.h"
 #include "platform/host/sdl/event_readiness.h"
+#include "platform/host/sdl/foreign_window.h"
 #include "platform/host/sdl/frame_painter.h"
 #include "platform/host/sdl/presenter.h"
 #include "platform/host/sdl/sdl_keymap.h"
@@ -104,9 +104,11 @@ class SdlHost final : public Host {
   sdl::FramePainter painter_;
   sdl::EventReadiness events_;
   uint64_t events_fetched_ms_ = 0;  // NowMs() when the window system was last asked for events
-  bool enter_taken_ = false;  // Alt+Enter went to the host: its release does too
+  bool enter_taken_ = false;        // Alt+Enter went to the host: its release does too
   sdl::SdlSpeaker speaker_;
   sdl::SerialDevices serial_;
+  bool shut_down_ = false;
+  bool outputs_written_ = false;  // what the shutdown's session finish reported
 };
 
 bool SdlHost::OpenDisplay() {
@@ -308,16 +310,21 @@ void SdlHost::Tone(uint32_t hz) {
   session_.Tone(NowMs(), hz);
 }
 
+// Once only: an exit() on the way out (Xlib's handler of a fatal error, say)
+// comes back here through the host's destructor, and SDL cannot quit twice
+// at once.
 bool SdlHost::Shutdown() {
-  const bool written = session_.Finish(NowMs());
+  if (shut_down_) return outputs_written_;
+  shut_down_ = true;
+  outputs_written_ = session_.Finish(NowMs());
   speaker_.Close();
   painter_.SetTarget({}, {});
   presenter_.reset();
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (window_ != nullptr) sdl::ReleaseWindow(window_);
   window_ = nullptr;
   video_started_ = false;
   SDL_Quit();  // this host is the process's only SDL user: everything SDL holds goes
-  return written;
+  return outputs_written_;
 }
 
 }  // namespace

@@ -178,27 +178,33 @@ TEST_F(HackMode, AWindowDestroyedUnderTheProgramEndsItInOrder) {
   // The window alone goes, or it goes just after the daemon's SIGTERM, as a
   // daemon's window does while its hack leaves: either way one orderly exit.
   // At full HD the server stretches the picture into the window through a
-  // picture of its own, which goes with the window.
-  struct Case {
-    bool terminated_first;
+  // picture of its own, which goes with the window; on whole pages SDL's
+  // window surface presents, and SDL lets go of it at the exit.
+  struct Size {
     int width, height;
   };
-  for (const Case& c : {Case{false, 400, 300}, Case{true, 400, 300}, Case{false, 1920, 1080},
-                        Case{true, 1920, 1080}}) {
-    const bool terminated_first = c.terminated_first;
-    SCOPED_TRACE((terminated_first ? "SIGTERM, then the window goes, " : "the window goes, ") +
-                 std::to_string(c.width) + " x " + std::to_string(c.height));
-    const Window window = MakeWindow(c.width, c.height);
-    RunningSaver saver(dir_, {"--window-id=" + Hex(window), "-F30"}, {});
-    ASSERT_EQ(AwaitLetterbox(window, saver), "");
-    if (terminated_first) saver.Signal(SIGTERM);
-    XDestroyWindow(display_, window);
-    XSync(display_, False);
-    EXPECT_EQ(saver.Wait(), 0) << saver.Output();
-    const std::string ini = RunningSaver::ReadFile(dir_.File("MGLIDE.INI"));
-    EXPECT_NE(ini.find("\r\nstatus = USER_ESC\r\n"), std::string::npos) << ini;
-    EXPECT_NE(ini.find("\r\nframe_rate = 30\r\n"), std::string::npos) << ini;
-    std::filesystem::remove(dir_.File("MGLIDE.INI"));
+  for (const bool whole_pages : {false, true}) {
+    for (const Size size : {Size{400, 300}, Size{1920, 1080}}) {
+      for (const bool terminated_first : {false, true}) {
+        SCOPED_TRACE(std::string(terminated_first ? "SIGTERM, then the window goes, "
+                                                  : "the window goes, ") +
+                     (whole_pages ? "whole pages, " : "") + std::to_string(size.width) + " x " +
+                     std::to_string(size.height));
+        const Window window = MakeWindow(size.width, size.height);
+        RunningSaver saver(dir_, {"--window-id=" + Hex(window), "-F30"},
+                           whole_pages ? std::vector<std::string>{"MGLIDE_WHOLE_PAGES=1"}
+                                       : std::vector<std::string>{});
+        ASSERT_EQ(AwaitLetterbox(window, saver), "");
+        if (terminated_first) saver.Signal(SIGTERM);
+        XDestroyWindow(display_, window);
+        XSync(display_, False);
+        EXPECT_EQ(saver.Wait(), 0) << saver.Output();
+        const std::string ini = RunningSaver::ReadFile(dir_.File("MGLIDE.INI"));
+        EXPECT_NE(ini.find("\r\nstatus = USER_ESC\r\n"), std::string::npos) << ini;
+        EXPECT_NE(ini.find("\r\nframe_rate = 30\r\n"), std::string::npos) << ini;
+        std::filesystem::remove(dir_.File("MGLIDE.INI"));
+      }
+    }
   }
 }
 
