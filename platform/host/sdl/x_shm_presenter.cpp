@@ -63,8 +63,9 @@ class XShmPresenter final : public Presenter {
         one_pixel_(format_ != nullptr
                        ? XCreatePixmap(display, xwindow, 1, 1, static_cast<unsigned>(depth))
                        : 0) {
-    if (window_picture_ != 0)
+    if (window_picture_ != 0) {
       TieToAdoptedWindow(static_cast<uint32_t>(xwindow), static_cast<uint32_t>(window_picture_));
+    }
   }
   // The window may be gone already (a foreign one its owner destroyed), and
   // its picture with it: the errors of the frees are of no account.
