@@ -130,12 +130,11 @@ TEST_P(XScreenSaverDaemon, ShowsMoonglideFullScreenAndEndsItWithItsSettingsSaved
   ASSERT_EQ(deactivated.status, 0) << deactivated.output;
   ASSERT_TRUE(Await([&] { return ProcessesOf(program).empty(); }));
   const std::string ini = ReadFile(home_ / ".config/moonglide/MGLIDE.INI");
-  EXPECT_NE(ini.find("\r\nstatus = USER_ESC\r\n"), std::string::npos)
-      << ini << ReadFile(home_ / "daemon.log");
-  EXPECT_NE(ini.find("\r\nframe_rate = 30\r\n"), std::string::npos) << ini;
-  EXPECT_FALSE(fs::exists(bin_ / "MGLIDE.INI")) << "wrote beside the program";
   // mglide's standard error goes to the daemon's log: its exit is clean.
   const std::string log = ReadFile(home_ / "daemon.log");
+  EXPECT_NE(ini.find("\r\nstatus = USER_ESC\r\n"), std::string::npos) << ini << log;
+  EXPECT_NE(ini.find("\r\nframe_rate = 30\r\n"), std::string::npos) << ini;
+  EXPECT_FALSE(fs::exists(bin_ / "MGLIDE.INI")) << "wrote beside the program";
   EXPECT_EQ(log.find("X Error"), std::string::npos) << log;
   EXPECT_EQ(log.find("Sanitizer"), std::string::npos) << log;
 }

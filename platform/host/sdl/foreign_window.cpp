@@ -60,6 +60,7 @@ Window VirtualRoot(Display* display) {
 // The window adopted, the Render picture of it that the server frees with
 // it, and what becomes of an X error about either.
 uint32_t adopted_window = 0;
+Display* adopted_display = nullptr;  // SDL's connection, on which it was adopted
 uint32_t tied_picture = 0;
 int render_error_base = -1;
 XErrorHandler earlier_handler = nullptr;
@@ -139,6 +140,7 @@ SDL_Window* AdoptForeignWindow(uint32_t window) {
     // exposures are what the picture follows. Input stays the owner's.
     XSelectInput(info.info.x11.display, window, StructureNotifyMask | ExposureMask);
     adopted_window = window;
+    adopted_display = info.info.x11.display;
     int event_base = 0;
     if (XRenderQueryExtension(info.info.x11.display, &event_base, &render_error_base) == False) {
       render_error_base = -1;
@@ -149,20 +151,14 @@ SDL_Window* AdoptForeignWindow(uint32_t window) {
 }
 
 void ReleaseWindow(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  Display* display = SDL_GetWindowWMInfo(window, &info) == SDL_TRUE &&
-                             info.subsystem == SDL_SYSWM_X11 && adopted_window != 0
-                         ? info.info.x11.display
-                         : nullptr;
-  if (display == nullptr) {
+  if (adopted_display == nullptr) {
     SDL_DestroyWindow(window);
     return;
   }
-  XSync(display, False);  // what is on its way meets the handler of the run
+  XSync(adopted_display, False);  // what is on its way meets the handler of the run
   const XErrorHandler previous = XSetErrorHandler(IgnoreXError);
   SDL_DestroyWindow(window);
-  XSync(display, False);
+  XSync(adopted_display, False);
   XSetErrorHandler(previous);
 }
 
